@@ -1,0 +1,210 @@
+// Measures the launcher's picture pipeline (LoadDIBFromFile of a JPEG) against a bare libjpeg
+// decode with the same settings, for several sizes, and the peak extra memory of one conversion.
+#include "image/COXDIB.h"
+#include "image/LoadDIBFromFile.h"
+#include "platform/afx/afx.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+struct PictureSize
+{
+    int width;
+    int height;
+};
+
+const PictureSize kSizes[] = {{800, 600}, {400, 307}, {285, 65}, {4000, 3000}};
+
+// A photo-like picture: smooth gradients with some texture, so that the entropy decoder has
+// realistic work to do.
+std::vector<unsigned char> EncodePicture(int width, int height)
+{
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    unsigned seed = 12345;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            seed = seed * 1103515245u + 12345u;
+            int noise = static_cast<int>((seed >> 16) & 15);
+            row[x * 3 + 0] = static_cast<JSAMPLE>((x * 255 / width + noise) & 0xFF);
+            row[x * 3 + 1] = static_cast<JSAMPLE>((y * 255 / height + ((x / 16 + y / 16) % 2) * 40) & 0xFF);
+            row[x * 3 + 2] = static_cast<JSAMPLE>(((x + y) * 128 / (width + height) + noise * 2) & 0xFF);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<unsigned char> data(buffer, buffer + size);
+    std::free(buffer);
+    return data;
+}
+
+struct Picture
+{
+    std::string path;
+    std::vector<unsigned char> data;
+};
+
+std::map<int, Picture>& Pictures()
+{
+    static std::map<int, Picture> pictures;
+    return pictures;
+}
+
+const Picture& PictureFor(int index)
+{
+    auto& pictures = Pictures();
+    auto it = pictures.find(index);
+    if (it != pictures.end())
+        return it->second;
+    Picture picture;
+    picture.data = EncodePicture(kSizes[index].width, kSizes[index].height);
+    picture.path = "/tmp/quarn-bench-" + std::to_string(getpid()) + "-" +
+                   std::to_string(kSizes[index].width) + "x" +
+                   std::to_string(kSizes[index].height) + ".jpg";
+    std::ofstream(picture.path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data.data()),
+               static_cast<std::streamsize>(picture.data.size()));
+    return pictures.emplace(index, std::move(picture)).first->second;
+}
+
+void BareDecode(benchmark::State& state)
+{
+    const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, picture.data.data(), picture.data.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&cinfo);
+        JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                    JPOOL_IMAGE,
+                                                    cinfo.output_width * cinfo.output_components, 1);
+        while (cinfo.output_scanline < cinfo.output_height)
+            jpeg_read_scanlines(&cinfo, row, 1);
+        benchmark::DoNotOptimize(row[0][0]);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+    }
+    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
+                   std::to_string(kSizes[state.range(0)].height));
+}
+
+void LoadPicture(benchmark::State& state)
+{
+    const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        COXDIB* pDIB = LoadDIBFromFile(picture.path.c_str());
+        if (pDIB == nullptr || pDIB->GetSize(nullptr).cx == 0)
+            state.SkipWithError("the picture did not load");
+        delete pDIB;
+    }
+    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
+                   std::to_string(kSizes[state.range(0)].height));
+}
+
+BENCHMARK(BareDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Remembers each run's time per iteration so that main can print the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> m_times;
+};
+
+long ReadStatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::string(field).size());
+    return -1;
+}
+
+// Peak resident memory added by one conversion of the largest picture: the kernel's high-water
+// mark is reset first, so the figure is this conversion's own.
+void ReportPeakMemory()
+{
+    const int index = 3;
+    const Picture& picture = PictureFor(index);
+    const double bmpBytes = double((kSizes[index].width * 3 + 3) / 4 * 4) * kSizes[index].height;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long before = ReadStatusKiB("VmRSS:");
+    COXDIB* pDIB = LoadDIBFromFile(picture.path.c_str());
+    long peak = ReadStatusKiB("VmHWM:");
+    delete pDIB;
+    if (before < 0 || peak < 0)
+        return;
+    double extra = double(peak - before) * 1024.0;
+    std::printf("Peak extra memory, one conversion of %dx%d: %.1f MB; BMP image %.1f MB; "
+                "limit 3 x BMP + 1 MB = %.1f MB\n",
+                kSizes[index].width, kSizes[index].height, extra / 1e6, bmpBytes / 1e6,
+                (3 * bmpBytes + 1e6) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CWinApp app("decode_benchmark");
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nPipeline time / bare decode time:\n");
+    for (int i = 0; i < 4; ++i)
+    {
+        std::string arg = "/" + std::to_string(i);
+        double bare = reporter.m_times["BareDecode" + arg];
+        double full = reporter.m_times["LoadPicture" + arg];
+        if (bare > 0 && full > 0)
+            std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f\n", kSizes[i].width,
+                        kSizes[i].height, full, bare, full / bare);
+    }
+    ReportPeakMemory();
+    for (auto& entry : Pictures())
+        std::remove(entry.second.path.c_str());
+    benchmark::Shutdown();
+    return 0;
+}
