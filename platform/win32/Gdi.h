@@ -119,6 +119,10 @@ static_assert(sizeof(PALETTEENTRY) == 4, "PALETTEENTRY is 4 bytes");
 #define DKGRAY_BRUSH 3
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
+#define DEFAULT_PALETTE 15
+
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
 
 HDC WINAPI CreateCompatibleDC(HDC hdc);
 BOOL WINAPI DeleteDC(HDC hdc);
@@ -136,6 +140,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 UINT WINAPI RealizePalette(HDC hdc);
 UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+#define OBJ_BRUSH 2
 #define OBJ_PAL 5
 #define OBJ_BITMAP 7
 

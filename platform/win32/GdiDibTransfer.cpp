@@ -1,0 +1,334 @@
+// SetDIBitsToDevice and StretchDIBits: a caller's DIB drawn onto a device context's surface,
+// clipped to the surface and to the source, nearest-neighbour when stretched (every stretch
+// mode, since surfaces are colour). Device coordinates whatever the mapping mode; SRCCOPY only.
+#include "GdiDibSource.h"
+
+#include "LastError.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <utility>
+#include <vector>
+
+using namespace quarn::gdi;
+
+namespace
+{
+
+using Pairs = std::vector<std::pair<int, int>>; // (source, destination) coordinates
+
+// One axis of a transfer: a destination span and the source span it samples.
+struct Axis
+{
+    int64_t destLo = 0;
+    int64_t destSize = 0;
+    int64_t srcLo = 0;
+    int64_t srcSize = 0;
+    bool flip = false;
+
+    // Samples at pixel centres, which is exact for whole-number ratios up and down. Sizes are
+    // at most 2^31 when they differ, so the product stays inside 64 bits.
+    int64_t SourceOf(int64_t dest) const
+    {
+        const int64_t i = dest - destLo;
+        int64_t k = i;
+        if (srcSize != destSize)
+            k = static_cast<int64_t>(uint64_t(2 * i + 1) * uint64_t(srcSize) /
+                                     uint64_t(2 * destSize));
+        return srcLo + (flip ? srcSize - 1 - k : k);
+    }
+};
+
+struct Span
+{
+    int64_t lo;
+    int64_t size;
+    bool flip;
+};
+
+// A negative extent runs backwards from pos: the span is mirrored.
+Span MakeSpan(int64_t pos, int64_t extent)
+{
+    return extent < 0 ? Span{pos + extent, -extent, true} : Span{pos, extent, false};
+}
+
+// The destination pixels that are on the surface and sample a source pixel that exists.
+Pairs MapAxis(const Axis& axis, int surfaceSize, int64_t srcBegin, int64_t srcEnd)
+{
+    Pairs pairs;
+    const int64_t lo = std::max<int64_t>(axis.destLo, 0);
+    const int64_t hi = std::min<int64_t>(axis.destLo + axis.destSize, surfaceSize);
+    for (int64_t d = lo; d < hi; ++d)
+    {
+        const int64_t s = axis.SourceOf(d);
+        if (s >= srcBegin && s < srcEnd)
+            pairs.emplace_back(static_cast<int>(s), static_cast<int>(d));
+    }
+    return pairs;
+}
+
+uint32_t Expand5(uint32_t v)
+{
+    return (v << 3) | (v >> 2);
+}
+
+template <int Bits> uint32_t Fetch(const uint8_t* row, int x, const uint32_t* colors)
+{
+    switch (Bits)
+    {
+        case 1:
+            return colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        case 4:
+            return colors[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+        case 8:
+            return colors[row[x]];
+        case 16:
+        {
+            const uint32_t v = row[2 * x] | (row[2 * x + 1] << 8);
+            return (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) |
+                   Expand5(v & 31);
+        }
+        case 24:
+            return row[3 * x] | (row[3 * x + 1] << 8) | (uint32_t(row[3 * x + 2]) << 16);
+        default:
+            return row[4 * x] | (row[4 * x + 1] << 8) | (uint32_t(row[4 * x + 2]) << 16);
+    }
+}
+
+template <int Bits>
+void CopyRows(const DibSource& src, const QuarnSurface& surface, const Pairs& rows,
+              const Pairs& cols)
+{
+    for (const auto& [sy, dy] : rows)
+    {
+        const uint8_t* bits = src.RowBits(sy);
+        for (const auto& [sx, dx] : cols)
+            surface.Put(dx, dy, Fetch<Bits>(bits, sx, src.colors));
+    }
+}
+
+// Run-length data can only be read in stream order, bottom row first, so each source row is
+// decoded once into a line of the sampled columns and then written to every row that shows
+// it. Pixels the stream skips are never written: the destination keeps them.
+void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pairs cols)
+{
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::sort(cols.begin(), cols.end());
+    std::vector<uint32_t> line(cols.size());
+    std::vector<uint8_t> written(cols.size());
+    int current = -1;
+    bool pending = false;
+    size_t rowCursor = 0;
+    size_t colCursor = 0;
+
+    auto flush = [&]()
+    {
+        if (!pending)
+            return;
+        while (rowCursor < rows.size() && rows[rowCursor].first > current)
+            ++rowCursor;
+        for (size_t r = rowCursor; r < rows.size() && rows[r].first == current; ++r)
+            for (size_t k = 0; k < cols.size(); ++k)
+                if (written[k])
+                    surface.Put(cols[k].second, rows[r].second, line[k]);
+        std::fill(written.begin(), written.end(), 0);
+        pending = false;
+    };
+
+    const DibHeader& h = src.header;
+    DecodeRle(src.data, src.dataSize, h.compression == BI_RLE4, h.width, h.height,
+              [&](int x, int yFromBottom, uint8_t index)
+              {
+                  const int row = h.height - 1 - yFromBottom;
+                  if (row != current)
+                  {
+                      flush();
+                      current = row;
+                      colCursor = 0;
+                  }
+                  while (colCursor < cols.size() && cols[colCursor].first < x)
+                      ++colCursor;
+                  for (size_t k = colCursor; k < cols.size() && cols[k].first == x; ++k)
+                  {
+                      line[k] = src.colors[index];
+                      written[k] = 1;
+                      pending = true;
+                  }
+              });
+    flush();
+}
+
+void Draw(QuarnSurface* surface, const DibSource& src, const Axis& x, const Axis& y)
+{
+    if (!surface || !surface->topRow)
+        return;
+    const Pairs cols = MapAxis(x, surface->width, 0, src.header.width);
+    const Pairs rows = MapAxis(y, surface->height, src.firstRow, src.firstRow + src.rowCount);
+    if (cols.empty() || rows.empty())
+        return;
+    if (src.IsRle())
+        DrawRle(src, *surface, rows, cols);
+    else
+    {
+        switch (src.header.bitCount)
+        {
+            case 1:
+                CopyRows<1>(src, *surface, rows, cols);
+                break;
+            case 4:
+                CopyRows<4>(src, *surface, rows, cols);
+                break;
+            case 8:
+                CopyRows<8>(src, *surface, rows, cols);
+                break;
+            case 16:
+                CopyRows<16>(src, *surface, rows, cols);
+                break;
+            case 24:
+                CopyRows<24>(src, *surface, rows, cols);
+                break;
+            default:
+                CopyRows<32>(src, *surface, rows, cols);
+                break;
+        }
+    }
+    auto bounds = [](const Pairs& pairs)
+    {
+        auto [lo, hi] = std::minmax_element(pairs.begin(), pairs.end(),
+                                            [](auto& a, auto& b) { return a.second < b.second; });
+        return std::make_pair(lo->second, hi->second + 1);
+    };
+    const auto [left, right] = bounds(cols);
+    const auto [top, bottom] = bounds(rows);
+    NotifyDrawn(surface, RECT{left, top, right, bottom});
+}
+
+// Everything both transfers check before touching a pixel.
+bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** dc, DibSource* src)
+{
+    *dc = FindDc(hdc);
+    if (!*dc)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (!bits || !ReadDibHeader(bmi, &src->header) ||
+        !BuildColors(src->header, usage, FindPalette((*dc)->palette), src->colors))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (src->IsRle())
+    {
+        src->data = static_cast<const uint8_t*>(bits);
+        src->dataSize = src->header.sizeImage;
+    }
+    return true;
+}
+
+// The uncompressed band whose first row in the caller's buffer is, counted from the bottom
+// for a bottom-up image, the given scan line.
+void SetBand(DibSource* src, const uint8_t* bits, int startScan, int lines)
+{
+    const DibHeader& h = src->header;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(h.stride);
+    src->rowCount = lines;
+    if (h.topDown)
+    {
+        src->firstRow = startScan;
+        src->firstRowBits = bits;
+        src->stride = stride;
+    }
+    else
+    {
+        src->firstRow = h.height - startScan - lines;
+        src->firstRowBits = bits + (lines - 1) * stride;
+        src->stride = -stride;
+    }
+}
+
+} // namespace
+
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                             UINT StartScan, UINT cLines, const void* lpvBits,
+                             const BITMAPINFO* lpbmi, UINT ColorUse)
+{
+    Dc* dc = nullptr;
+    DibSource src;
+    if (!Prepare(hdc, lpvBits, lpbmi, ColorUse, &dc, &src))
+        return 0;
+    const int height = src.header.height;
+    int lines = 0;
+    if (src.IsRle())
+    {
+        // Run-length data always holds the whole image: the band starts at the bottom row.
+        lines = static_cast<int>(std::min<uint64_t>(cLines, height));
+        src.firstRow = height - lines;
+        src.rowCount = lines;
+    }
+    else
+    {
+        if (StartScan >= static_cast<UINT>(height))
+            return 0;
+        lines = static_cast<int>(std::min<uint64_t>(cLines, height - StartScan));
+        SetBand(&src, static_cast<const uint8_t*>(lpvBits), static_cast<int>(StartScan), lines);
+    }
+    if (lines == 0)
+        return 0;
+
+    Axis x{xDest, w, xSrc, w, false};
+    // A bottom-up source rectangle is measured from the bottom row; rows are numbered from the top.
+    const int64_t top = src.header.topDown ? int64_t(ySrc) : int64_t(height) - ySrc - int64_t(h);
+    Axis y{yDest, h, top, h, false};
+    try
+    {
+        Draw(dc->Surface(), src, x, y);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    return lines;
+}
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                         int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+                         const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
+{
+    Dc* dc = nullptr;
+    DibSource src;
+    if (!Prepare(hdc, lpBits, lpbmi, iUsage, &dc, &src))
+        return 0;
+    if (rop != SRCCOPY || DestWidth == 0 || DestHeight == 0 || SrcWidth == 0 || SrcHeight == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const int height = src.header.height;
+    src.firstRow = 0;
+    src.rowCount = height;
+    if (!src.IsRle())
+        SetBand(&src, static_cast<const uint8_t*>(lpBits), 0, height);
+
+    const Span dx = MakeSpan(xDest, DestWidth);
+    const Span sx = MakeSpan(xSrc, SrcWidth);
+    const Span dy = MakeSpan(yDest, DestHeight);
+    Span sy = MakeSpan(ySrc, SrcHeight);
+    // A bottom-up source rectangle is measured from the bottom row; rows are numbered from the top.
+    if (!src.header.topDown)
+        sy.lo = height - sy.lo - sy.size;
+    Axis x{dx.lo, dx.size, sx.lo, sx.size, dx.flip != sx.flip};
+    Axis y{dy.lo, dy.size, sy.lo, sy.size, dy.flip != sy.flip};
+    try
+    {
+        Draw(dc->Surface(), src, x, y);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    return static_cast<int>(std::min<int64_t>(sy.size, INT_MAX));
+}

@@ -1,0 +1,116 @@
+// The running module: its path from /proc/self/exe, one fixed instance handle, the system
+// folder chosen at build time (QUARN_SYSTEM_DIR), and Sleep.
+#include "platform/win32/Module.h"
+
+#include "platform/win32/LastError.h"
+#include "platform/win32/PosixError.h"
+
+#include <chrono>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef QUARN_SYSTEM_DIR
+#error "QUARN_SYSTEM_DIR must name the folder that stands for the Windows system folder"
+#endif
+
+using namespace quarn::win32;
+
+namespace
+{
+
+HINSTANCE__ g_instance;
+
+bool ReadExecutablePath(std::string& strPath)
+{
+    std::vector<char> buffer(256);
+    for (;;)
+    {
+        ssize_t nLength = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (nLength < 0)
+            return false;
+        if (static_cast<size_t>(nLength) < buffer.size())
+        {
+            strPath.assign(buffer.data(), static_cast<size_t>(nLength));
+            return true;
+        }
+        if (buffer.size() > (1u << 20))
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool IsThisModule(HMODULE hModule)
+{
+    return hModule == nullptr || hModule == &g_instance;
+}
+
+} // namespace
+
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+{
+    if (!IsThisModule(hModule))
+    {
+        SetLastError(kErrorModNotFound);
+        return 0;
+    }
+    std::string strPath;
+    if (!ReadExecutablePath(strPath))
+    {
+        SetLastError(kErrorGenFailure);
+        return 0;
+    }
+    if (nSize == 0 || !lpFilename)
+    {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (strPath.size() >= nSize)
+    {
+        // Cut to the buffer, still terminated, and the whole buffer's size returned.
+        std::memcpy(lpFilename, strPath.data(), nSize - 1);
+        lpFilename[nSize - 1] = '\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return nSize;
+    }
+    std::memcpy(lpFilename, strPath.c_str(), strPath.size() + 1);
+    return static_cast<DWORD>(strPath.size());
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
+{
+    if (!lpModuleName)
+        return &g_instance;
+    // The executable itself is the one module known here, by its file name.
+    std::string strPath;
+    if (ReadExecutablePath(strPath))
+    {
+        const std::string strName = strPath.substr(strPath.rfind('/') + 1);
+        if (strcasecmp(strName.c_str(), lpModuleName) == 0 ||
+            strcasecmp((strName + ".exe").c_str(), lpModuleName) == 0)
+            return &g_instance;
+    }
+    SetLastError(kErrorModNotFound);
+    return nullptr;
+}
+
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
+{
+    static const char s_szSystemDir[] = QUARN_SYSTEM_DIR;
+    const UINT uLength = sizeof(s_szSystemDir) - 1;
+    if (!lpBuffer || uSize <= uLength)
+        return uLength + 1;
+    std::memcpy(lpBuffer, s_szSystemDir, sizeof(s_szSystemDir));
+    return uLength;
+}
+
+void WINAPI Sleep(DWORD dwMilliseconds)
+{
+    if (dwMilliseconds == 0)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+}

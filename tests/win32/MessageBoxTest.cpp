@@ -1,0 +1,123 @@
+// Message boxes: what a test handler receives and answers, the French buttons of each style,
+// and the answer given when no box can be shown. Our own extensions, so Linux only.
+#ifndef _WIN32
+
+#include "platform/win32api.h"
+#include "platform/win32/MessageBoxButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct RecordedBox
+{
+    HWND hWnd;
+    std::string strText;
+    std::string strCaption;
+    UINT uType;
+};
+
+std::vector<RecordedBox> g_boxes;
+int g_nAnswer = IDOK;
+
+int RecordBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    g_boxes.push_back({hWnd, lpText, lpCaption, uType});
+    return g_nAnswer;
+}
+
+int OtherHandler(HWND, LPCSTR, LPCSTR, UINT)
+{
+    return IDABORT;
+}
+
+class MessageBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        m_previous = QuarnSetMessageBoxHandler(RecordBox);
+    }
+    void TearDown() override { QuarnSetMessageBoxHandler(m_previous); }
+    QuarnMessageBoxHandler m_previous = nullptr;
+};
+
+TEST_F(MessageBoxTest, HandlerReceivesEveryBoxAndAnswersIt)
+{
+    g_nAnswer = IDNO;
+    const char* pszUtf8 = "Le fichier \xC2\xAB"
+                          "catalogue.chm\xC2\xBB est introuvable. R\xC3\xA9installez.";
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, pszUtf8, "Quarn", MB_YESNO | MB_ICONQUESTION));
+    g_nAnswer = IDOK;
+    EXPECT_EQ(IDOK, MessageBoxA(nullptr, nullptr, nullptr, MB_OK | MB_ICONHAND));
+
+    ASSERT_EQ(2u, g_boxes.size());
+    EXPECT_EQ(pszUtf8, g_boxes[0].strText) << "UTF-8 passes unchanged";
+    EXPECT_EQ("Quarn", g_boxes[0].strCaption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), g_boxes[0].uType);
+    EXPECT_EQ("", g_boxes[1].strText);
+    EXPECT_EQ("Erreur", g_boxes[1].strCaption) << "the default caption of a French Windows";
+
+    EXPECT_EQ(&RecordBox, QuarnSetMessageBoxHandler(OtherHandler));
+    EXPECT_EQ(IDABORT, MessageBoxA(nullptr, "x", "y", MB_ABORTRETRYIGNORE));
+    EXPECT_EQ(2u, g_boxes.size()) << "the replaced handler is no longer called";
+}
+
+TEST(MessageBoxButtonsTest, EachStyleHasItsFrenchButtons)
+{
+    struct Case
+    {
+        UINT uType;
+        std::vector<std::pair<int, std::string>> buttons;
+        int nEscape;
+    };
+    const Case cases[] = {
+        {MB_OK, {{IDOK, "OK"}}, IDOK},
+        {MB_OKCANCEL | MB_ICONEXCLAMATION, {{IDOK, "OK"}, {IDCANCEL, "Annuler"}}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE,
+         {{IDABORT, "Abandonner"}, {IDRETRY, "Recommencer"}, {IDIGNORE, "Ignorer"}},
+         0},
+        {MB_YESNOCANCEL, {{IDYES, "Oui"}, {IDNO, "Non"}, {IDCANCEL, "Annuler"}}, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, {{IDYES, "Oui"}, {IDNO, "Non"}}, 0},
+        {MB_RETRYCANCEL, {{IDRETRY, "Recommencer"}, {IDCANCEL, "Annuler"}}, IDCANCEL},
+        {0x7, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "style " << c.uType);
+        std::vector<std::pair<int, std::string>> actual;
+        for (const auto& button : quarn::win32::GetMessageBoxButtons(c.uType))
+            actual.emplace_back(button.m_nId, button.m_pszLabel);
+        EXPECT_EQ(c.buttons, actual);
+        EXPECT_EQ(c.nEscape, quarn::win32::GetMessageBoxEscapeButton(c.uType));
+    }
+}
+
+TEST_F(MessageBoxTest, UnknownStyleShowsNothing)
+{
+    EXPECT_EQ(0, MessageBoxA(nullptr, "x", "y", 0x7));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST(MessageBoxDeathTest, WithoutADisplayTheBoxGoesToStderrAndTheFirstButtonAnswers)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QuarnSetMessageBoxHandler(nullptr);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            std::exit(MessageBoxA(nullptr, "Corps du message", "Titre", MB_YESNOCANCEL));
+        },
+        ::testing::ExitedWithCode(IDYES), "Titre: Corps du message");
+}
+
+} // namespace
+
+#endif
