@@ -1,0 +1,203 @@
+// The BMP file image the writer produces: header fields, row padding, colour tables, and the
+// failures of its file.
+#include "JPEGTestSupport.h"
+
+#include "jpeg/COXBMPStream.h"
+#include "jpeg/COXJPEGDecoder.h"
+#include "jpeg/COXJPEGStream.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace jpegtest;
+
+struct Decoded
+{
+    short nStatus = -1;
+    CaughtJPEG caught;
+    Bytes bytes;
+};
+
+// Decodes the JPEG bytes through a file into a BMP stream on the given memory file.
+Decoded DecodeInto(const Bytes& jpeg, CMemFile& memFile, COXJPEGDecoder& decoder)
+{
+    ScratchDir dir;
+    WriteFileBytes(dir.Path("in.jpg"), jpeg);
+    Decoded result;
+    COXBMPStream bmp(&memFile);
+    COXJPEGStream source(dir.Path("in.jpg").c_str());
+    result.caught = CatchJPEG([&] { result.nStatus = decoder.Decode(&source, &bmp); });
+    result.bytes = MemFileBytes(memFile);
+    return result;
+}
+
+TEST(COXBMPStreamWriter, HeaderFieldsAndPadding)
+{
+    struct Case
+    {
+        const char* name;
+        JPEGOptions options;
+        int nBits;
+        size_t nRowWidth;
+        uint32_t nOffset;
+        int nXPels, nYPels;
+    };
+    auto make = [](int w, int h, int components, int unit, int xd, int yd)
+    {
+        JPEGOptions o;
+        o.nWidth = w;
+        o.nHeight = h;
+        o.nComponents = components;
+        o.nDensityUnit = unit;
+        o.nXDensity = xd;
+        o.nYDensity = yd;
+        return o;
+    };
+    const Case cases[] = {
+        {"colour 101 wide: one pad byte", make(101, 7, 3, 0, 1, 1), 24, 304, 54, 0, 0},
+        {"colour 100 wide: no padding", make(100, 5, 3, 0, 1, 1), 24, 300, 54, 0, 0},
+        {"gray 285 x 65: three pad bytes", make(285, 65, 1, 0, 1, 1), 8, 288, 1078, 0, 0},
+        {"dots per cm become pixels per metre", make(8, 8, 3, 2, 28, 30), 24, 24, 54, 2800, 3000},
+        {"dots per inch are not converted", make(8, 8, 3, 1, 72, 96), 24, 24, 54, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMemFile memFile;
+        COXJPEGDecoder decoder;
+        const Decoded d = DecodeInto(MakeJPEG(c.options), memFile, decoder);
+        ASSERT_FALSE(d.caught.bThrown) << d.caught.text;
+        EXPECT_EQ(0, d.nStatus);
+        ParsedBMP bmp;
+        ASSERT_TRUE(ParseBMP(d.bytes, bmp));
+        EXPECT_EQ(c.options.nWidth, bmp.nWidth);
+        EXPECT_EQ(c.options.nHeight, bmp.nHeight);
+        EXPECT_EQ(c.nBits, bmp.nBitCount);
+        EXPECT_EQ(c.nRowWidth, bmp.nRowWidth);
+        EXPECT_EQ(c.nOffset, bmp.nDataOffset);
+        EXPECT_EQ(c.nOffset + c.nRowWidth * size_t(c.options.nHeight), size_t(bmp.nFileSize));
+        EXPECT_EQ(size_t(bmp.nFileSize), d.bytes.size()) << "nothing may follow the last row";
+        EXPECT_EQ(40u, bmp.nHeaderSize);
+        EXPECT_EQ(1, bmp.nPlanes);
+        EXPECT_EQ(0u, bmp.nCompression);
+        EXPECT_EQ(c.nXPels, bmp.nXPels);
+        EXPECT_EQ(c.nYPels, bmp.nYPels);
+        EXPECT_EQ(c.nBits == 8 ? 256u : 0u, bmp.nColorsUsed);
+        const Bytes zeros(bmp.nRowWidth - bmp.rows[0].size(), 0);
+        for (size_t y = 0; y < bmp.pads.size(); ++y)
+            ASSERT_EQ(zeros, bmp.pads[y]) << "padding of file row " << y;
+        if (c.nBits == 8)
+        {
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(Bytes({uint8_t(i), uint8_t(i), uint8_t(i), 0}),
+                          Bytes(bmp.colorTable.begin() + i * 4, bmp.colorTable.begin() + i * 4 + 4))
+                    << "grey ramp entry " << i;
+        }
+    }
+}
+
+TEST(COXBMPStreamWriter, GrayFileOfTheDocumentedSize)
+{
+    JPEGOptions options;
+    options.nWidth = 285;
+    options.nHeight = 65;
+    options.nComponents = 1;
+    CMemFile memFile;
+    COXJPEGDecoder decoder;
+    EXPECT_EQ(19798u, DecodeInto(MakeJPEG(options), memFile, decoder).bytes.size());
+}
+
+TEST(COXBMPStreamWriter, QuantizedTableIsPaddedTo256)
+{
+    JPEGOptions options;
+    options.nWidth = 40;
+    options.nHeight = 30;
+    CMemFile memFile;
+    COXJPEGDecoder decoder;
+    decoder.m_nColors = 216;
+    decoder.m_bOnePass = TRUE;
+    const Decoded d = DecodeInto(MakeJPEG(options), memFile, decoder);
+    ASSERT_FALSE(d.caught.bThrown) << d.caught.text;
+    ParsedBMP bmp;
+    ASSERT_TRUE(ParseBMP(d.bytes, bmp));
+    EXPECT_EQ(8, bmp.nBitCount);
+    EXPECT_EQ(256u, bmp.nColorsUsed);
+    EXPECT_EQ(40u, bmp.nRowWidth);
+    ASSERT_EQ(1024u, bmp.colorTable.size());
+    // The one-pass quantizer's 6 x 6 x 6 cube, red varying slowest; stored blue, green, red, 0.
+    const uint8_t levels[6] = {0, 51, 102, 153, 204, 255};
+    for (int i = 0; i < 256; ++i)
+    {
+        const Bytes expected = i < 216
+                                   ? Bytes({levels[i % 6], levels[(i / 6) % 6], levels[i / 36], 0})
+                                   : Bytes({0, 0, 0, 0});
+        ASSERT_EQ(expected,
+                  Bytes(bmp.colorTable.begin() + i * 4, bmp.colorTable.begin() + i * 4 + 4))
+            << "entry " << i;
+    }
+    for (const Bytes& row : bmp.rows)
+        for (uint8_t nIndex : row)
+            ASSERT_LT(nIndex, 216) << "pixel indexes a padding entry";
+}
+
+TEST(COXBMPStreamWriter, CMYKIsRefusedBeforeAnythingIsWritten)
+{
+    JPEGOptions options;
+    options.nComponents = 4;
+    CMemFile memFile;
+    COXJPEGDecoder decoder;
+    const Decoded d = DecodeInto(MakeJPEG(options), memFile, decoder);
+    EXPECT_TRUE(d.caught.bThrown);
+    EXPECT_EQ(OXBMP_BAD_COLORSPACE, d.caught.nCode);
+    EXPECT_EQ("Bogus message code 1005", d.caught.text);
+    EXPECT_EQ(0u, memFile.GetLength());
+}
+
+TEST(COXBMPStreamWriter, WriteFailuresAreLibraryErrors)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD nAllowed;
+    };
+    // 8 x 8 colour: headers 54 bytes, then 8 rows of 24.
+    const Case cases[] = {
+        {"file header", 0},
+        {"information header", 14},
+        {"pixel rows", 54 + 24 * 3},
+    };
+    JPEGOptions options;
+    options.nWidth = 8;
+    options.nHeight = 8;
+    const Bytes jpeg = MakeJPEG(options);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FailingMemFile memFile(FailingMemFile::fileError, c.nAllowed);
+        COXJPEGDecoder decoder;
+        const Decoded d = DecodeInto(jpeg, memFile, decoder);
+        EXPECT_TRUE(d.caught.bThrown) << "a short file passed for a picture";
+        EXPECT_EQ(int(JERR_FILE_WRITE), d.caught.nCode);
+        EXPECT_EQ("Output file write error --- out of disk space?", d.caught.text);
+        EXPECT_EQ(0, COXJPEGProcessor::GetProcessorMap().GetCount());
+    }
+}
+
+// Past what a BMP file can state in 32 bits: refused before the array is requested.
+TEST(COXBMPStreamWriter, RefusesImagesTooLargeForTheFileSizeField)
+{
+    const Bytes jpeg = MakeJPEG(JPEGOptions());
+    DecompressSession session;
+    jpeg_mem_src(&session.cinfo, jpeg.data(), jpeg.size());
+    jpeg_read_header(&session.cinfo, TRUE);
+    session.cinfo.image_width = 65500;
+    session.cinfo.image_height = 65500;
+    CMemFile memFile;
+    COXBMPStream bmp(&memFile);
+    const CaughtJPEG caught = CatchJPEG([&] { bmp.InitOutput(&session.cinfo, 1); });
+    EXPECT_TRUE(caught.bThrown);
+    EXPECT_EQ(OXBMP_BAD_DIMENSIONS, caught.nCode);
+    EXPECT_EQ(nullptr, bmp.m_buffer);
+}
+} // namespace

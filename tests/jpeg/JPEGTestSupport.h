@@ -1,0 +1,188 @@
+// Helpers for the JPEG layer's tests: JPEG files made with libjpeg at test time, BMP file
+// images built and parsed byte by byte, a scratch folder, a djpeg runner, recorded message
+// boxes, and libjpeg objects driven under a COXJPEGProcessor.
+#pragma once
+
+#include "jpeg/COXJPEGException.h"
+#include "jpeg/COXJPEGProcessor.h"
+#include "platform/afx/CFileException.h"
+#include "platform/afx/CMemFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jpegtest
+{
+typedef std::vector<uint8_t> Bytes;
+
+struct JPEGOptions
+{
+    int nWidth = 64;
+    int nHeight = 48;
+    int nComponents = 3; // 1 gray, 3 RGB (stored YCbCr), 4 CMYK
+    int nHSamp = 2;      // luma sampling: 1x1 is 4:4:4, 2x1 4:2:2, 2x2 4:2:0
+    int nVSamp = 2;
+    bool bProgressive = false;
+    int nRestartInterval = 0;
+    int nDensityUnit = 0;
+    int nXDensity = 1;
+    int nYDensity = 1;
+    int nQuality = 90;
+};
+
+// A picture with gradients and noise, so that it compresses to some thousands of bytes.
+Bytes MakeJPEG(const JPEGOptions& options);
+// SOI, tables and EOI, no frame.
+Bytes MakeTablesOnlyJPEG();
+
+struct BMPFields
+{
+    int nHeaderSize = 40; // 12, 40 or 64
+    int32_t nWidth = 3;
+    int32_t nHeight = 2;
+    int nPlanes = 1;
+    int nBitCount = 24;
+    uint32_t nCompression = 0;
+    int32_t nXPelsPerMeter = 0;
+    int32_t nYPelsPerMeter = 0;
+    int32_t nColorsUsed = 0;
+    int nColorEntries = 0;    // entries actually written into the file
+    int nGap = 0;             // bytes between the colour table and the pixels
+    int64_t nDataOffset = -1; // -1: computed from the above
+    char signature[2] = {'B', 'M'};
+};
+
+// Headers, colour table (entry i = blue i, green 255 - i, red i / 2), gap, then the given data.
+Bytes BuildBMP(const BMPFields& fields, const Bytes& pixelData);
+
+struct ParsedBMP
+{
+    uint32_t nFileSize = 0, nDataOffset = 0, nHeaderSize = 0, nCompression = 0, nColorsUsed = 0;
+    int32_t nWidth = 0, nHeight = 0, nXPels = 0, nYPels = 0;
+    int nPlanes = 0, nBitCount = 0;
+    Bytes colorTable;        // 4 bytes an entry, as stored
+    std::vector<Bytes> rows; // pixel bytes of each row, in file order (bottom row first)
+    std::vector<Bytes> pads; // the padding bytes of each row
+    size_t nRowWidth = 0;
+};
+
+// Fails the current test (and returns false) when the bytes are not a BMP it can read.
+bool ParseBMP(const Bytes& bytes, ParsedBMP& bmp);
+
+Bytes ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const Bytes& bytes);
+Bytes MemFileBytes(const CMemFile& file);
+void FillMemFile(CMemFile& file, const Bytes& bytes);
+
+// A fresh folder under the test temporary directory, removed on destruction.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    std::string Path(const std::string& name) const;
+
+private:
+    std::string m_strDir;
+};
+
+// Runs "djpeg -bmp -dct fast -nosmooth" found on PATH; empty result and a message on failure.
+Bytes RunDjpeg(const std::string& jpegPath, const std::string& bmpPath, std::string& error);
+
+// Registers itself for a libjpeg object for its lifetime: error manager set, object created on
+// construction, destroyed and unregistered at the end (ErrorExit may have done both).
+class DecompressSession : public COXJPEGProcessor
+{
+public:
+    DecompressSession();
+    ~DecompressSession() override;
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+};
+
+class CompressSession : public COXJPEGProcessor
+{
+public:
+    CompressSession();
+    ~CompressSession() override;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+};
+
+// Files that fail on purpose.
+class FailingMemFile : public CMemFile
+{
+public:
+    enum Failure
+    {
+        fileError,
+        memoryError
+    };
+    // Writes fail once more than nAllowedBytes would be in the file.
+    FailingMemFile(Failure failure, DWORD nAllowedBytes, bool* pbDeleted = nullptr);
+    ~FailingMemFile() override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    bool m_bFailReads = false;
+
+private:
+    Failure m_failure;
+    DWORD m_nAllowedBytes;
+    bool* m_pbDeleted;
+};
+
+#ifndef _WIN32
+// Answers every message box with OK and keeps its text.
+class MessageBoxRecorder
+{
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    std::vector<std::string> m_texts;
+};
+#endif
+
+// Runs f and reports whether it threw an E* (deleted here).
+template <class E, class F> bool ThrowsFramework(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (E* e)
+    {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+struct CaughtJPEG
+{
+    bool bThrown = false;
+    int nCode = 0;
+    std::string text;
+};
+
+// Runs f and keeps the code and text of a COXJPEGException* it threw.
+template <class F> CaughtJPEG CatchJPEG(F&& f)
+{
+    CaughtJPEG caught;
+    try
+    {
+        f();
+    }
+    catch (COXJPEGException* e)
+    {
+        caught.bThrown = true;
+        caught.nCode = e->m_nCode;
+        caught.text = static_cast<LPCSTR>(e->m_strMessage);
+        e->Delete();
+    }
+    return caught;
+}
+
+// "<name>: expected X, got Y" for failure messages of byte comparisons.
+std::string DescribeFirstDifference(const Bytes& expected, const Bytes& actual);
+} // namespace jpegtest
