@@ -38,12 +38,17 @@ public:
     CArchive& operator<<(WORD w);
     CArchive& operator<<(LONG l);
     CArchive& operator<<(DWORD dw);
+#ifdef _WIN32
+    // Elsewhere LONG is int itself.
     CArchive& operator<<(int i);
+#endif
     CArchive& operator>>(BYTE& by);
     CArchive& operator>>(WORD& w);
     CArchive& operator>>(LONG& l);
     CArchive& operator>>(DWORD& dw);
+#ifdef _WIN32
     CArchive& operator>>(int& i);
+#endif
 
     // Objects travel with their class (name and schema); a repeated object is written as a
     // reference to its first occurrence.
@@ -64,6 +69,8 @@ private:
     UINT m_nObjectSchema = 0xFFFF;
     std::map<const void*, DWORD> m_storeMap;
     std::vector<void*> m_loadArray;
+    // Parallel to m_loadArray: whether an entry is a class (TRUE) or an object.
+    std::vector<BYTE> m_loadIsClass;
 };
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb);

@@ -30,4 +30,6 @@ public:
 
 private:
     BOOL m_bOwnsDC = FALSE;
+    // Wraps, without owning, the palette that SelectPalette replaced; valid until the next call.
+    CPalette m_paletteReplaced;
 };

@@ -1,0 +1,144 @@
+// The application object: its name, the wait cursor's counting, and the application message
+// box, recorded in place of the user.
+#include "AfxTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class CTestApp : public CWinApp
+{
+public:
+    explicit CTestApp(LPCSTR lpszName = nullptr) : CWinApp(lpszName) {}
+};
+
+// The test program is afx_tests; its name without folder and extension.
+const char kProgramName[] = "afx_tests";
+} // namespace
+
+TEST(CWinApp, OneApplicationFoundByAfxGetApp)
+{
+    EXPECT_EQ(nullptr, AfxGetApp());
+    EXPECT_STREQ(kProgramName, AfxGetAppName()) << "without an application: the executable's name";
+    {
+        CTestApp app;
+        EXPECT_EQ(&app, AfxGetApp());
+        EXPECT_STREQ(kProgramName, app.m_pszAppName);
+        EXPECT_EQ(::GetModuleHandleA(nullptr), app.m_hInstance);
+        EXPECT_EQ(app.m_hInstance, AfxGetInstanceHandle());
+
+        CTestApp second("Autre");
+        EXPECT_EQ(&app, AfxGetApp()) << "a second application object does not replace the first";
+    }
+    EXPECT_EQ(nullptr, AfxGetApp());
+
+    CTestApp named("Quarn");
+    EXPECT_STREQ("Quarn", AfxGetAppName());
+}
+
+TEST(CWinApp, WaitCursorCountsLevelsAndRestoresTheCursor)
+{
+    CTestApp app;
+    const HCURSOR hArrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    const HCURSOR hWait = ::LoadCursorA(nullptr, IDC_WAIT);
+    ::SetCursor(hArrow);
+
+    struct Step
+    {
+        int nCode;
+        int nExpectedCount;
+        HCURSOR hExpectedCursor;
+    } steps[] = {
+        {-1, 0, hArrow}, // never below 0
+        {0, 0, hArrow},  // nothing to restore at level 0
+        {1, 1, hWait},   {1, 2, hWait},   {-1, 1, hWait},
+        {0, 1, hWait},   {-1, 0, hArrow}, {-1, 0, hArrow},
+    };
+    int nStep = 0;
+    for (const Step& step : steps)
+    {
+        // Something else changed the cursor meanwhile; 0 must put the wait cursor back.
+        if (step.nCode == 0 && app.GetWaitCursorCount() > 0)
+            ::SetCursor(hArrow);
+        app.DoWaitCursor(step.nCode);
+        EXPECT_EQ(step.nExpectedCount, app.GetWaitCursorCount()) << "step " << nStep;
+        EXPECT_EQ(step.hExpectedCursor, ::GetCursor()) << "step " << nStep;
+        ++nStep;
+    }
+}
+
+#ifndef _WIN32
+namespace
+{
+struct RecordedBox
+{
+    HWND hWnd;
+    std::string text;
+    std::string caption;
+    UINT uType;
+};
+std::vector<RecordedBox> g_boxes;
+
+int RecordBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    g_boxes.push_back({hWnd, lpText ? lpText : "(null)", lpCaption ? lpCaption : "(null)", uType});
+    return IDOK;
+}
+
+class MessageBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        m_previous = QuarnSetMessageBoxHandler(RecordBox);
+    }
+    void TearDown() override { QuarnSetMessageBoxHandler(m_previous); }
+    QuarnMessageBoxHandler m_previous = nullptr;
+};
+} // namespace
+
+TEST_F(MessageBoxTest, AddsExclamationOnlyWhenNoIconIsAsked)
+{
+    struct Case
+    {
+        UINT nType;
+        UINT uExpected;
+    } cases[] = {
+        {MB_OK, MB_OK | MB_ICONEXCLAMATION},
+        {MB_YESNO, MB_YESNO | MB_ICONEXCLAMATION},
+        {MB_OK | MB_ICONHAND, MB_OK | MB_ICONHAND},
+        {MB_OKCANCEL | MB_ICONINFORMATION, MB_OKCANCEL | MB_ICONINFORMATION},
+    };
+    for (const Case& c : cases)
+    {
+        g_boxes.clear();
+        EXPECT_EQ(IDOK, AfxMessageBox("Mauvais param dans quarnsetup.lst", c.nType));
+        ASSERT_EQ(1u, g_boxes.size()) << "type " << c.nType;
+        EXPECT_EQ(c.uExpected, g_boxes[0].uType) << "type " << c.nType;
+        EXPECT_EQ(kProgramName, g_boxes[0].caption);
+        EXPECT_EQ("Mauvais param dans quarnsetup.lst", g_boxes[0].text);
+        EXPECT_EQ(nullptr, g_boxes[0].hWnd);
+    }
+
+    CTestApp app("Lanceur");
+    g_boxes.clear();
+    AfxMessageBox("x");
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ("Lanceur", g_boxes[0].caption) << "the application's own name when it has one";
+}
+
+TEST_F(MessageBoxTest, ReportErrorShowsTheExceptionText)
+{
+    CFileException e(CFileException::badPath);
+    e.ReportError();
+    CException silent;
+    silent.ReportError(MB_OK | MB_ICONHAND);
+    ASSERT_EQ(2u, g_boxes.size());
+    EXPECT_EQ("un fichier non nommé contient un chemin non valide.", g_boxes[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), g_boxes[0].uType);
+    EXPECT_FALSE(g_boxes[1].text.empty()) << "an exception without text still says something";
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), g_boxes[1].uType);
+}
+#endif
