@@ -1,9 +1,7 @@
 // Open, close and byte I/O shared by the image-file streams.
 #include "jpeg/COXImageStream.h"
 
-#include "platform/afx/CStdioFile.h"
-
-#include <memory>
+#include "jpeg/StreamFile.h"
 
 COXImageStream::COXImageStream(CFile* pFile)
     : m_buffer(nullptr), m_nBufferHeight(0), m_pFile(pFile), m_bDetachOnClose(TRUE)
@@ -25,42 +23,17 @@ COXImageStream::~COXImageStream()
 
 void COXImageStream::Open(UINT nOpenFlags)
 {
-    if (m_pFile != nullptr)
-        return;
-    if (m_strPath.IsEmpty())
-        throw new CFileException(CFileException::badPath, -1);
-    const UINT nFlags =
-        (nOpenFlags & ~static_cast<UINT>(CFile::typeText)) | static_cast<UINT>(CFile::typeBinary);
-    m_pFile = new CStdioFile(m_strPath, nFlags);
+    OpenStreamFile(m_pFile, m_strPath, nOpenFlags);
 }
 
 void COXImageStream::Close()
 {
-    Release(false);
+    ReleaseStreamFile(m_pFile, m_strPath, m_bDetachOnClose, false);
 }
 
 void COXImageStream::Abort()
 {
-    Release(true);
-}
-
-void COXImageStream::Release(bool bAbort)
-{
-    if (m_pFile == nullptr)
-        return;
-    if (!m_strPath.IsEmpty())
-    {
-        // Forget the file before closing it, so a throwing close still deletes it once.
-        std::unique_ptr<CFile> pOwned(m_pFile);
-        m_pFile = nullptr;
-        if (bAbort)
-            pOwned->Abort();
-        else
-            pOwned->Close();
-        return;
-    }
-    if (m_bDetachOnClose)
-        m_pFile = nullptr;
+    ReleaseStreamFile(m_pFile, m_strPath, m_bDetachOnClose, true);
 }
 
 UINT COXImageStream::ReadBytes(void* pBuf, UINT nCount)

@@ -2,9 +2,7 @@
 // and thin wrappers of the libjpeg calls on the compressed side.
 #include "jpeg/COXJPEGStream.h"
 
-#include "platform/afx/CStdioFile.h"
-
-#include <memory>
+#include "jpeg/StreamFile.h"
 
 namespace
 {
@@ -148,42 +146,17 @@ COXJPEGStream::~COXJPEGStream()
 
 void COXJPEGStream::Open(UINT nOpenFlags)
 {
-    if (m_pFile != nullptr)
-        return;
-    if (m_strPath.IsEmpty())
-        throw new CFileException(CFileException::badPath, -1);
-    const UINT nFlags =
-        (nOpenFlags & ~static_cast<UINT>(CFile::typeText)) | static_cast<UINT>(CFile::typeBinary);
-    m_pFile = new CStdioFile(m_strPath, nFlags);
+    OpenStreamFile(m_pFile, m_strPath, nOpenFlags);
 }
 
 void COXJPEGStream::Close()
 {
-    Release(false);
+    ReleaseStreamFile(m_pFile, m_strPath, m_bDetachOnClose, false);
 }
 
 void COXJPEGStream::Abort()
 {
-    Release(true);
-}
-
-void COXJPEGStream::Release(bool bAbort)
-{
-    if (m_pFile == nullptr)
-        return;
-    if (!m_strPath.IsEmpty())
-    {
-        // Forget the file before closing it, so a throwing close still deletes it once.
-        std::unique_ptr<CFile> pOwned(m_pFile);
-        m_pFile = nullptr;
-        if (bAbort)
-            pOwned->Abort();
-        else
-            pOwned->Close();
-        return;
-    }
-    if (m_bDetachOnClose)
-        m_pFile = nullptr;
+    ReleaseStreamFile(m_pFile, m_strPath, m_bDetachOnClose, true);
 }
 
 BOOL COXJPEGStream::ReadHeader(j_decompress_ptr cinfo)

@@ -40,7 +40,4 @@ protected:
     CFile* m_pFile;
     CString m_strPath;
     BOOL m_bDetachOnClose;
-
-private:
-    void Release(bool bAbort);
 };
