@@ -24,7 +24,7 @@ struct QuarnSurface
 
     uint8_t* Row(int y) const { return topRow + static_cast<ptrdiff_t>(y) * stride; }
 
-    // Unchecked pixel access in XRGB; callers clip first.
+    // Unchecked pixel access in XRGB; callers clip first. Hosts are little-endian.
     uint32_t Get(int x, int y) const
     {
         const uint8_t* p = Row(y) + x * (bitCount / 8);
