@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -54,8 +55,10 @@ std::vector<unsigned char> EncodePicture(int width, int height)
             seed = seed * 1103515245u + 12345u;
             int noise = static_cast<int>((seed >> 16) & 15);
             row[x * 3 + 0] = static_cast<JSAMPLE>((x * 255 / width + noise) & 0xFF);
-            row[x * 3 + 1] = static_cast<JSAMPLE>((y * 255 / height + ((x / 16 + y / 16) % 2) * 40) & 0xFF);
-            row[x * 3 + 2] = static_cast<JSAMPLE>(((x + y) * 128 / (width + height) + noise * 2) & 0xFF);
+            row[x * 3 + 1] =
+                static_cast<JSAMPLE>((y * 255 / height + ((x / 16 + y / 16) % 2) * 40) & 0xFF);
+            row[x * 3 + 2] =
+                static_cast<JSAMPLE>(((x + y) * 128 / (width + height) + noise * 2) & 0xFF);
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -110,9 +113,9 @@ void BareDecode(benchmark::State& state)
         cinfo.dct_method = JDCT_IFAST;
         cinfo.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&cinfo);
-        JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                    JPOOL_IMAGE,
-                                                    cinfo.output_width * cinfo.output_components, 1);
+        JSAMPARRAY row =
+            (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                       cinfo.output_width * cinfo.output_components, 1);
         while (cinfo.output_scanline < cinfo.output_height)
             jpeg_read_scanlines(&cinfo, row, 1);
         benchmark::DoNotOptimize(row[0][0]);
@@ -140,14 +143,17 @@ void LoadPicture(benchmark::State& state)
 BENCHMARK(BareDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Remembers each run's time per iteration so that main can print the ratios.
+// Remembers each benchmark's time per iteration so that main can print the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions, the median stands for the benchmark.
         for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_times;
@@ -190,6 +196,12 @@ int main(int argc, char** argv)
 {
     CWinApp app("decode_benchmark");
     benchmark::Initialize(&argc, argv);
+    // Measured first, while no freed memory is kept resident.
+    ReportPeakMemory();
+    // Warm runs: freed blocks stay mapped, so both sides are timed without the kernel's cost of
+    // faulting fresh pages in, which glibc would otherwise pay again at every large allocation.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nPipeline time / bare decode time:\n");
@@ -202,7 +214,6 @@ int main(int argc, char** argv)
             std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f\n", kSizes[i].width,
                         kSizes[i].height, full, bare, full / bare);
     }
-    ReportPeakMemory();
     for (auto& entry : Pictures())
         std::remove(entry.second.path.c_str());
     benchmark::Shutdown();

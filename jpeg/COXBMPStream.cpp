@@ -96,19 +96,27 @@ void COXBMPStream::PutGrayRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
     std::memset(row[0] + m_nDataWidth, 0, static_cast<size_t>(m_nPadBytes));
 }
 
+namespace
+{
+// Separate, non-aliasing buffers and a size_t count let the compiler vectorise the swap; the
+// row store is the writer's hottest loop.
+void StoreAsBGR(const JSAMPLE* __restrict pIn, JSAMPLE* __restrict pOut, size_t nPixels)
+{
+    for (size_t i = 0; i < 3 * nPixels; i += 3)
+    {
+        pOut[i] = pIn[i + 2];
+        pOut[i + 1] = pIn[i + 1];
+        pOut[i + 2] = pIn[i];
+    }
+}
+} // namespace
+
 void COXBMPStream::PutRGBRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
 {
     JSAMPARRAY row = cinfo->mem->access_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo),
                                                     m_pWholeImage, m_nNextRow, 1, TRUE);
     m_nNextRow++;
-    const JSAMPLE* pIn = m_buffer[0];
-    JSAMPLE* pOut = row[0];
-    for (JDIMENSION x = 0; x < cinfo->output_width; ++x, pIn += 3, pOut += 3)
-    {
-        pOut[0] = pIn[2];
-        pOut[1] = pIn[1];
-        pOut[2] = pIn[0];
-    }
+    StoreAsBGR(m_buffer[0], row[0], cinfo->output_width);
     std::memset(row[0] + m_nDataWidth, 0, static_cast<size_t>(m_nPadBytes));
 }
 

@@ -2,6 +2,7 @@
 // a later write or SetLength are zero, never left over from earlier use of the memory.
 #include "platform/afx/CMemFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -21,13 +22,18 @@ CMemFile::~CMemFile()
     CMemFile::Close();
 }
 
-// Grows to the next multiple of the increment; throws and changes nothing when it cannot.
+// Grows in whole increments, at least by half the current size: growing by one increment at a
+// time would copy the whole file again at almost every step of a large picture. Throws and
+// changes nothing when it cannot.
 void CMemFile::GrowFile(DWORD dwNewLen)
 {
     if (dwNewLen <= m_nBufferSize)
         return;
-    const uint64_t nNewSize =
-        (static_cast<uint64_t>(dwNewLen) + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    const uint64_t nWanted = std::max<uint64_t>(dwNewLen, m_nBufferSize + m_nBufferSize / 2ull);
+    uint64_t nNewSize = (nWanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    if (nNewSize > kMaxSize)
+        nNewSize =
+            (static_cast<uint64_t>(dwNewLen) + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
     if (nNewSize > kMaxSize)
         AfxThrowMemoryException();
     void* pNew = std::realloc(m_buffer.get(), static_cast<size_t>(nNewSize));

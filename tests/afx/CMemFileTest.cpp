@@ -1,5 +1,5 @@
-// CMemFile: growth in whole increments, contents kept across growth, seeking past the end,
-// and failed growth leaving the file as it was.
+// CMemFile: growth in whole increments (at least half the buffer at a time), contents kept across
+// growth, seeking past the end, and failed growth leaving the file as it was.
 #include "AfxTestSupport.h"
 
 #include <string>
@@ -14,7 +14,9 @@ TEST(CMemFile, GrowsInWholeIncrementsAndKeepsContents)
     {
         UINT nWrite;
         DWORD nExpectedBuffer;
-    } steps[] = {{1, 16}, {15, 16}, {1, 32}, {40, 64}, {0, 64}, {100, 160}};
+        // The last step grows by half the buffer, not by one increment: a large file written in
+        // small pieces must not be copied again at every increment.
+    } steps[] = {{1, 16}, {15, 16}, {1, 32}, {40, 64}, {0, 64}, {100, 160}, {4, 240}};
     for (const Step& step : steps)
     {
         const std::string chunk(step.nWrite, static_cast<char>('a' + written.size() % 26));
