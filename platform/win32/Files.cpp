@@ -40,6 +40,35 @@ std::shared_ptr<FileObject> FindFile(HANDLE hFile)
     return pFile;
 }
 
+bool CheckAccess(const FileObject& file, bool bWrite)
+{
+    if (!(bWrite ? file.CanWrite() : file.CanRead()))
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
+// The checks ReadFile and WriteFile share: the count done is 0 until bytes move, overlapped
+// I/O is refused, and the handle must have been opened for the transfer.
+std::shared_ptr<FileObject> FindFileForTransfer(HANDLE hFile, LPCVOID lpBuffer, DWORD nBytes,
+                                                LPDWORD lpDone, LPOVERLAPPED lpOverlapped,
+                                                bool bWrite)
+{
+    if (lpDone)
+        *lpDone = 0;
+    std::shared_ptr<FileObject> pFile = FindFile(hFile);
+    if (!pFile)
+        return nullptr;
+    if (lpOverlapped || (!lpBuffer && nBytes))
+    {
+        SetLastError(lpOverlapped ? ERROR_INVALID_PARAMETER : kErrorNoAccess);
+        return nullptr;
+    }
+    return CheckAccess(*pFile, bWrite) ? pFile : nullptr;
+}
+
 } // namespace
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
@@ -144,21 +173,10 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped)
 {
-    if (lpNumberOfBytesRead)
-        *lpNumberOfBytesRead = 0;
-    std::shared_ptr<FileObject> pFile = FindFile(hFile);
+    std::shared_ptr<FileObject> pFile = FindFileForTransfer(
+        hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped, false);
     if (!pFile)
         return FALSE;
-    if (lpOverlapped || (!lpBuffer && nNumberOfBytesToRead))
-    {
-        SetLastError(lpOverlapped ? ERROR_INVALID_PARAMETER : kErrorNoAccess);
-        return FALSE;
-    }
-    if (!pFile->CanRead())
-    {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     // A disk file gives all that was asked except at its end; short reads are continued.
     auto* pBytes = static_cast<unsigned char*>(lpBuffer);
     DWORD dwDone = 0;
@@ -187,21 +205,10 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
 {
-    if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = 0;
-    std::shared_ptr<FileObject> pFile = FindFile(hFile);
+    std::shared_ptr<FileObject> pFile = FindFileForTransfer(
+        hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped, true);
     if (!pFile)
         return FALSE;
-    if (lpOverlapped || (!lpBuffer && nNumberOfBytesToWrite))
-    {
-        SetLastError(lpOverlapped ? ERROR_INVALID_PARAMETER : kErrorNoAccess);
-        return FALSE;
-    }
-    if (!pFile->CanWrite())
-    {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     const auto* pBytes = static_cast<const unsigned char*>(lpBuffer);
     DWORD dwDone = 0;
     while (dwDone < nNumberOfBytesToWrite)
@@ -285,13 +292,8 @@ DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistance
 BOOL WINAPI SetEndOfFile(HANDLE hFile)
 {
     std::shared_ptr<FileObject> pFile = FindFile(hFile);
-    if (!pFile)
+    if (!pFile || !CheckAccess(*pFile, true))
         return FALSE;
-    if (!pFile->CanWrite())
-    {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     off_t nPosition = lseek(pFile->GetDescriptor(), 0, SEEK_CUR);
     if (nPosition < 0 || ftruncate(pFile->GetDescriptor(), nPosition) != 0)
     {
@@ -324,13 +326,8 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
 BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 {
     std::shared_ptr<FileObject> pFile = FindFile(hFile);
-    if (!pFile)
+    if (!pFile || !CheckAccess(*pFile, true))
         return FALSE;
-    if (!pFile->CanWrite())
-    {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     // Files that cannot be synced (pipes, some devices) have nothing to flush.
     if (fsync(pFile->GetDescriptor()) != 0 && errno != EINVAL && errno != EROFS)
     {

@@ -38,7 +38,9 @@ Dc* FindDcOrFail(HDC hdc)
 
 bool Inside(const QuarnSurface* surface, int x, int y)
 {
-    return surface && x >= 0 && y >= 0 && x < surface->width && y < surface->height;
+    // A window's surface may be sized before it has pixels.
+    return surface && surface->topRow && x >= 0 && y >= 0 && x < surface->width &&
+           y < surface->height;
 }
 
 uint32_t ToXrgb(COLORREF c)

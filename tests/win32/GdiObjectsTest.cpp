@@ -330,6 +330,14 @@ TEST(GdiSubset, SurfaceDeviceContextsDrawOnTheirOwnersPixels)
         }
     EXPECT_EQ(0xEE, pixels[4 * width]) << "row padding is not drawn on";
 
+    // A window's surface may keep its size while it has no pixels: nothing is drawn.
+    surface.topRow = nullptr;
+    drawn.clear();
+    EXPECT_EQ(CLR_INVALID, SetPixel(hdc, 1, 1, RGB(1, 2, 3)));
+    EXPECT_EQ(CLR_INVALID, GetPixel(hdc, 1, 1));
+    SetDIBitsToDevice(hdc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits.data(), dib.bmi(), DIB_RGB_COLORS);
+    EXPECT_TRUE(drawn.empty());
+
     BITMAPINFO bmi = Header(2, 2, 32);
     HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
     EXPECT_EQ(nullptr, SelectObject(hdc, hbm)) << "no bitmap goes into a surface DC";
