@@ -568,10 +568,11 @@ int COXDIB::Paint(CDC* pDC, LPRECT lpDCRect, LPRECT lpDIBRect)
     int nResult;
     if (nDestWidth == nSrcWidth && nDestHeight == nSrcHeight && pDC->GetMapMode() == MM_TEXT)
     {
-        // Source rows count from the bottom in a bottom-up DIB.
+        // Source rows count from the bottom in a bottom-up DIB. Every scan line is handed over:
+        // a count cut to 16 bits would leave the top of a taller picture undrawn.
         nResult = ::SetDIBitsToDevice(hDC, nDestX, nDestY, nDestWidth, nDestHeight, lpDIBRect->left,
-                                      nHeight - lpDIBRect->top - nSrcHeight, 0,
-                                      static_cast<WORD>(nHeight), lpBits, lpbmi, DIB_RGB_COLORS);
+                                      nHeight - lpDIBRect->top - nSrcHeight, 0, UINT(nHeight),
+                                      lpBits, lpbmi, DIB_RGB_COLORS);
     }
     else
     {

@@ -223,27 +223,28 @@ CArchive& CArchive::operator<<(DWORD dw)
 }
 
 // Each >> reads its bytes through the buffer, which may need refilling first.
+template <typename T> void CArchive::Extract(T& value)
+{
+    FillBuffer(sizeof(T));
+    value = FromLittleEndian<T>(m_lpBufCur);
+    m_lpBufCur += sizeof(T);
+}
+
 CArchive& CArchive::operator>>(BYTE& by)
 {
-    FillBuffer(sizeof(by));
-    by = FromLittleEndian<BYTE>(m_lpBufCur);
-    m_lpBufCur += sizeof(by);
+    Extract(by);
     return *this;
 }
 
 CArchive& CArchive::operator>>(WORD& w)
 {
-    FillBuffer(sizeof(w));
-    w = FromLittleEndian<WORD>(m_lpBufCur);
-    m_lpBufCur += sizeof(w);
+    Extract(w);
     return *this;
 }
 
 CArchive& CArchive::operator>>(DWORD& dw)
 {
-    FillBuffer(sizeof(dw));
-    dw = FromLittleEndian<DWORD>(m_lpBufCur);
-    m_lpBufCur += sizeof(dw);
+    Extract(dw);
     return *this;
 }
 

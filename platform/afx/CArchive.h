@@ -54,10 +54,14 @@ public:
     // reference to its first occurrence.
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
-    UINT GetObjectSchema() const { return m_nObjectSchema; }
+    UINT GetObjectSchema() const
+    {
+        return m_nObjectSchema;
+    }
 
 private:
     void FillBuffer(UINT nNeeded);
+    template <typename T> void Extract(T& value);
 
     CFile* m_pFile;
     UINT m_nMode;

@@ -53,7 +53,51 @@ void AfxThrowMemoryException()
     throw &s_memoryException;
 }
 
+namespace
+{
+BOOL IsNarrowTextUtf8()
+{
+#ifdef _WIN32
+    // The Western code page has a character in every byte; only a UTF-8 code page has sequences.
+    return ::GetACP() == CP_UTF8;
+#else
+    return TRUE; // our subset's narrow strings are UTF-8
+#endif
+}
+
+// Bytes of the UTF-8 sequence that a byte starts: 0 for ASCII, continuation and invalid bytes.
+size_t Utf8SequenceLength(unsigned char ch)
+{
+    if (ch >= 0xC2 && ch <= 0xDF)
+        return 2;
+    if (ch >= 0xE0 && ch <= 0xEF)
+        return 3;
+    if (ch >= 0xF0 && ch <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Moves a cut after n bytes back to the start of a sequence that the cut would split. Only the
+// last three bytes can belong to it, so malformed text never costs more than its own bytes.
+size_t BackOffUtf8Cut(LPCSTR lpsz, size_t n)
+{
+    for (size_t k = 1; k <= 3 && k <= n; ++k)
+    {
+        const unsigned char ch = static_cast<unsigned char>(lpsz[n - k]);
+        if ((ch & 0xC0) == 0x80)
+            continue;
+        return Utf8SequenceLength(ch) > k ? n - k : n;
+    }
+    return n;
+}
+} // namespace
+
 void AfxCopyMessage(LPSTR lpszDest, LPCSTR lpszSrc, UINT nMax)
+{
+    AfxCopyMessage(lpszDest, lpszSrc, nMax, IsNarrowTextUtf8());
+}
+
+void AfxCopyMessage(LPSTR lpszDest, LPCSTR lpszSrc, UINT nMax, BOOL bUtf8)
 {
     if (lpszDest == nullptr || nMax == 0)
         return;
@@ -63,12 +107,8 @@ void AfxCopyMessage(LPSTR lpszDest, LPCSTR lpszSrc, UINT nMax)
     if (n > nMax - 1)
     {
         n = nMax - 1;
-        // Do not leave half a UTF-8 character at the cut: back off to its first byte.
-        size_t lead = n;
-        while (lead > 0 && (static_cast<unsigned char>(lpszSrc[lead]) & 0xC0) == 0x80)
-            --lead;
-        if (lead < n && (static_cast<unsigned char>(lpszSrc[lead]) & 0xC0) == 0xC0)
-            n = lead;
+        if (bUtf8)
+            n = BackOffUtf8Cut(lpszSrc, n);
     }
     std::memcpy(lpszDest, lpszSrc, n);
     lpszDest[n] = '\0';

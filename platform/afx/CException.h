@@ -13,7 +13,8 @@ public:
     // Deletes the object when it was made with new (auto-delete); static objects stay.
     void Delete();
     virtual BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr);
-    virtual int ReportError(UINT nType = 0x30 /* MB_OK | MB_ICONEXCLAMATION */, UINT nMessageID = 0);
+    virtual int ReportError(UINT nType = 0x30 /* MB_OK | MB_ICONEXCLAMATION */,
+                            UINT nMessageID = 0);
 
     BOOL m_bAutoDelete;
 };
@@ -28,5 +29,9 @@ public:
 
 [[noreturn]] void AfxThrowMemoryException();
 
-// Copies at most nMax - 1 characters and a terminating zero, as lstrcpyn does.
+// Copies at most nMax - 1 bytes and a terminating zero, as lstrcpyn does. Where narrow text is
+// UTF-8 (our POSIX subset, or Windows with the UTF-8 code page) a cut inside a character drops
+// the whole character; under a single-byte code page every byte is a character of its own.
 void AfxCopyMessage(LPSTR lpszDest, LPCSTR lpszSrc, UINT nMax);
+// The same for text whose encoding the caller knows: UTF-8, or single bytes.
+void AfxCopyMessage(LPSTR lpszDest, LPCSTR lpszSrc, UINT nMax, BOOL bUtf8);

@@ -3,8 +3,8 @@
 #include "platform/afx/CFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <vector>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
@@ -238,15 +238,15 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
             return FALSE;
     }
 
-    // Room for the longest path Win32 can name; the caller's copy is bounded below.
-    std::vector<char> fullPath(32768, '\0');
-    const DWORD dwLen = ::GetFullPathNameA(lpszFileName, static_cast<DWORD>(fullPath.size()),
-                                           fullPath.data(), nullptr);
-    if (dwLen == 0 || dwLen >= fullPath.size())
+    // A full path that does not fit the record is refused, as the ANSI calls refuse it on
+    // Windows: a cut name would be some other entry's.
+    char szFullName[MAX_PATH];
+    const DWORD dwLen = ::GetFullPathNameA(lpszFileName, MAX_PATH, szFullName, nullptr);
+    if (dwLen == 0 || dwLen >= MAX_PATH)
         return FALSE;
 
     // A folder is found by its own name, without a trailing separator; a root keeps its own.
-    std::string searchPath(fullPath.data(), dwLen);
+    std::string searchPath(szFullName, dwLen);
     while (searchPath.size() > 1 && IsSeparator(searchPath.back()) &&
            searchPath[searchPath.size() - 2] != ':')
         searchPath.pop_back();
@@ -260,6 +260,6 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     const bool bTooLarge = findData.nFileSizeHigh != 0 || findData.nFileSizeLow > 0x7FFFFFFFu;
     rStatus.m_size = bTooLarge ? 0x7FFFFFFF : static_cast<LONG>(findData.nFileSizeLow);
     rStatus.m_attribute = static_cast<BYTE>(findData.dwFileAttributes);
-    AfxCopyMessage(rStatus.m_szFullName, fullPath.data(), sizeof(rStatus.m_szFullName));
+    std::memcpy(rStatus.m_szFullName, szFullName, dwLen + 1);
     return TRUE;
 }

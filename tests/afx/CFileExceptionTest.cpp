@@ -1,6 +1,7 @@
 // Exceptions: auto-delete, French texts naming the file, the lstrcpyn cut, error-code mapping.
 #include "AfxTestSupport.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -104,12 +105,45 @@ TEST(CFileException, MessageIsCutAsLstrcpynDoes)
     EXPECT_TRUE(e.GetErrorMessage(szUntouched, 0));
     EXPECT_STREQ("zzz", szUntouched) << "nMaxError 0 must not write";
 
-    // A cut inside a two-byte UTF-8 character drops the whole character.
+#ifndef _WIN32
+    // Our subset's narrow text is UTF-8: a cut inside a character drops the whole character.
     char szText[4];
     AfxCopyMessage(szText, "abé", sizeof(szText));
     EXPECT_STREQ("ab", szText);
     AfxCopyMessage(szText, "aé", sizeof(szText));
     EXPECT_STREQ("aé", szText);
+#endif
+}
+
+TEST(AfxCopyMessage, CutsWholeCharactersOfTheTextsEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        const char* src;
+        UINT nMax;
+        BOOL bUtf8;
+        const char* expected;
+    } cases[] = {
+        {"ASCII, UTF-8", "abcdef", 4, TRUE, "abc"},
+        {"ASCII, single bytes", "abcdef", 4, FALSE, "abc"},
+        {"2-byte character cut", "ab\xC3\xA9", 4, TRUE, "ab"},
+        {"2-byte character whole", "a\xC3\xA9z", 4, TRUE, "a\xC3\xA9"},
+        {"3-byte character cut after 1", "x\xE2\x82\xACy", 3, TRUE, "x"},
+        {"3-byte character cut after 2", "x\xE2\x82\xACy", 4, TRUE, "x"},
+        {"4-byte character cut after 3", "x\xF0\x9F\x98\x80", 5, TRUE, "x"},
+        {"stray continuation after a whole character", "\xC3\xA9\x80\x80", 3, TRUE, "\xC3\xA9"},
+        // Western code page: "é°" is two characters, and lstrcpyn keeps the first.
+        {"single bytes keep a byte >= 0xC0", "\xE9\xB0", 2, FALSE, "\xE9"},
+        {"single bytes cut where lstrcpyn cuts", "ab\xC3\xA9", 4, FALSE, "ab\xC3"},
+    };
+    for (const Case& c : cases)
+    {
+        char szText[16];
+        std::memset(szText, 'z', sizeof(szText));
+        AfxCopyMessage(szText, c.src, c.nMax, c.bUtf8);
+        EXPECT_EQ(std::string(c.expected), std::string(szText)) << c.name;
+    }
 }
 
 TEST(CFileException, OsErrorsMapToCauses)

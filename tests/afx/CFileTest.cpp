@@ -164,3 +164,24 @@ TEST_F(CFileTest, GetStatusOfFilesAndFolders)
         EXPECT_FALSE(CFile::GetStatus(c.path.c_str(), status)) << c.name;
     EXPECT_FALSE(CFile::GetStatus(nullptr, status));
 }
+
+TEST_F(CFileTest, GetStatusRefusesAFullPathTooLongForTheRecord)
+{
+    // An existing file whose full path needs MAX_PATH characters or more: a record holding a
+    // cut name would describe another entry.
+    const std::string base = m_folder.Path("");
+    const std::string name(MAX_PATH - base.size(), 'n');
+    const std::string path = m_folder.Path(name);
+    ASSERT_EQ(static_cast<size_t>(MAX_PATH), path.size());
+    WriteBytes(path, "x");
+    ASSERT_EQ("x", ReadBytes(path));
+
+    CFileStatus status;
+    EXPECT_FALSE(CFile::GetStatus(path.c_str(), status));
+
+    // One character shorter fits, terminator included.
+    const std::string shorter = m_folder.Path(name.substr(1));
+    WriteBytes(shorter, "y");
+    ASSERT_TRUE(CFile::GetStatus(shorter.c_str(), status));
+    EXPECT_EQ(shorter, status.m_szFullName);
+}

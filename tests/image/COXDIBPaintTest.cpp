@@ -147,6 +147,12 @@ TEST(COXDIBPaint, CopiesAndStretchesPixelForPixel)
          [&](int x, int y) {
              return POINT{1 + x / 2, 1 + y / 2};
          }},
+        // The stretched transfer gets the top-based source y as it is, which a bottom-up DIB
+        // counts from its bottom row; whole pictures, all the launcher paints, are unaffected.
+        {"stretched source rectangle off centre", 6, 5, CRect(0, 0, 4, 4), CRect(1, 0, 3, 2), 4, 4,
+         [&](int x, int y) {
+             return POINT{1 + x / 2, 3 + y / 2};
+         }},
         {"clipped to the surface", 4, 3, CRect(-1, -1, 3, 2), CRect(0, 0, 4, 3), 4, 4,
          [&](int x, int y) {
              return inside(CRect(-1, -1, 3, 2), x, y) ? POINT{x + 1, y + 1} : POINT{-1, -1};
@@ -248,4 +254,57 @@ TEST(COXDIBPaint, RestoresPaletteAndSetsStretchMode)
         SelectPalette(surface.hdc(), hDefault, TRUE);
         DeleteObject(hPalette);
     }
+}
+
+// The transfer reads run-length data from the block, bounded by the stored image size.
+TEST(COXDIBPaint, RunLengthPictureDrawsFromItsData)
+{
+    BmpFixture f;
+    f.width = 4;
+    f.height = 2;
+    f.bitCount = 8;
+    f.compression = BI_RLE8;
+    f.colors = MakeColors(256);
+    // Bottom row: a run of four index 1; top row: indexes 2 to 5 as an absolute run.
+    f.bits = {0x04, 0x01, 0x00, 0x00, 0x00, 0x04, 2, 3, 4, 5, 0x00, 0x01};
+    f.sizeImage = DWORD(f.bits.size());
+    auto color = [](int index) { return RGB(index, 255 - index, index * 7); };
+    for (int scale : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        COXDIB dib;
+        ASSERT_TRUE(ReadBytes(dib, BuildBmp(f)));
+        MemorySurface surface(4 * scale, 2 * scale, kBackground);
+        AttachedDC attached(surface.hdc());
+        CRect dest(0, 0, 4 * scale, 2 * scale);
+        CRect source(0, 0, 4, 2);
+        EXPECT_NE(dib.Paint(&attached.dc, dest, source), 0);
+        ExpectSurface(surface,
+                      [&](int x, int y) { return color(y / scale == 0 ? 2 + x / scale : 1); });
+    }
+
+    // Data that stops inside a run: whatever is drawn, nothing past the block is read.
+    f.bits.resize(8);
+    f.sizeImage = 8;
+    COXDIB cut;
+    ASSERT_TRUE(ReadBytes(cut, BuildBmp(f)));
+    MemorySurface surface(8, 4, kBackground);
+    AttachedDC attached(surface.hdc());
+    CRect dest(0, 0, 8, 4);
+    CRect source(0, 0, 4, 2);
+    cut.Paint(&attached.dc, dest, source);
+    CRect same(0, 0, 4, 2);
+    cut.Paint(&attached.dc, same, source);
+}
+
+// All scan lines go to the unscaled transfer, not a count cut to 16 bits.
+TEST(COXDIBPaint, PictureTallerThan65535RowsDrawsItsTop)
+{
+    COXDIB dib;
+    ASSERT_TRUE(ReadBytes(dib, Picture24(1, 65537)));
+    MemorySurface surface(1, 2, kBackground);
+    AttachedDC attached(surface.hdc());
+    CRect rect(0, 0, 1, 2);
+    EXPECT_NE(dib.Paint(&attached.dc, rect, rect), 0);
+    ExpectSurface(surface, PictureColor);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -301,6 +303,35 @@ TEST(COXDIBRead, SerializeLoadsThroughArchive)
     CArchive ar(&file, CArchive::load);
     dib.Serialize(ar);
     EXPECT_EQ(dib.GetSize(), CSize(2, 3));
+}
+
+// Written with its class, the picture comes back as a new COXDIB made by dynamic creation.
+TEST(COXDIBSerial, TravelsWithItsClassAndSchema)
+{
+    const CRuntimeClass* pClass = RUNTIME_CLASS(COXDIB);
+    EXPECT_STREQ(pClass->m_lpszClassName, "COXDIB");
+    EXPECT_EQ(pClass->m_wSchema, 1u);
+    std::unique_ptr<CObject> pCreated(pClass->CreateObject());
+    ASSERT_NE(pCreated, nullptr);
+    EXPECT_TRUE(static_cast<COXDIB*>(pCreated.get())->IsEmpty());
+
+    Bytes original = BuildBmp(Indexed8(3, 2, 256, 0));
+    COXDIB dib;
+    ASSERT_TRUE(ReadBytes(dib, original));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&dib);
+        ar.Close();
+    }
+    file.Seek(0, CFile::begin);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> pRead(ar.ReadObject(pClass));
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_TRUE(pRead->IsKindOf(pClass));
+    COXDIB* pDIB = static_cast<COXDIB*>(pRead.get());
+    EXPECT_EQ(BlockBytes(*pDIB), BlockBytes(dib));
+    EXPECT_NE(pDIB->GetPalette(), nullptr);
 }
 
 TEST(COXDIBQueries, EmptyObjectAndOS2StyleBlocks)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the picture tool on pictures made here, one named case per call:
-#   quarnpicture_test.sh TOOL CASE
+#   quarnpicture_test.sh TOOL CASE PNG_PIXELS
+# PNG_PIXELS prints a PNG's pixels as hex, one line per row.
 # JPEG pictures come from cjpeg; BMP files are written byte by byte.
 set -euo pipefail
 
 tool=$1
 case_name=$2
+png_pixels=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -59,6 +61,15 @@ write_pgm() {
 }
 
 need_cjpeg() { command -v cjpeg >/dev/null || fail "cjpeg is missing (libjpeg-turbo-progs)"; }
+
+# expect_pixels PNG ROW...: the PNG's rows from the top, each as space-separated RRGGBB.
+expect_pixels() {
+  local png=$1
+  shift
+  local got
+  got=$("$png_pixels" "$png") || fail "cannot read $(basename "$png")"
+  [ "$got" = "$(printf '%s\n' "$@")" ] || fail "$(basename "$png") pixels:"$'\n'"$got"$'\n'"expected:"$'\n'"$(printf '%s\n' "$@")"
+}
 
 png_dimension() { od -An -tu1 -j "$2" -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 
@@ -128,6 +139,12 @@ case "$case_name" in
     [ "$(png_dimension "$work/out.png" 16)" -eq 6 ] || fail "PNG width is not 6"
     [ "$(png_dimension "$work/out.png" 20)" -eq 4 ] || fail "PNG height is not 4"
     cmp "$work/in.bmp" "$work/out.bmp" || fail "written bitmap differs from the original"
+    # Top row blue and green, bottom row red and white, stretched three times across, twice down.
+    expect_pixels "$work/out.png" \
+      "0000ff 0000ff 0000ff 00ff00 00ff00 00ff00" "0000ff 0000ff 0000ff 00ff00 00ff00 00ff00" \
+      "ff0000 ff0000 ff0000 ffffff ffffff ffffff" "ff0000 ff0000 ff0000 ffffff ffffff ffffff"
+    run 0 --paint 2x2 "$work/same.png" "$work/in.bmp" "$work/out.bmp"
+    expect_pixels "$work/same.png" "0000ff 00ff00" "ff0000 ffffff"
     ;;
   *)
     fail "unknown case"
