@@ -4,6 +4,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <windowsx.h>
+#include <shellapi.h>
+#include <htmlhelp.h>
 #include <stdlib.h>
 #else
 #include "win32/Win32Types.h"
@@ -15,4 +18,15 @@
 #include "win32/Gdi.h"
 #include "win32/MessageBox.h"
 #include "win32/Cursors.h"
+#include "win32/PrivateProfile.h"
+#include "win32/Processes.h"
+#include "win32/Shell.h"
+#include "win32/HtmlHelp.h"
+#include "win32/WindowMessages.h"
+#include "win32/MessageQueue.h"
+#include "win32/Window.h"
+#include "win32/Painting.h"
+#include "win32/Dialogs.h"
+#include "win32/Icons.h"
+#include "win32/SystemMetrics.h"
 #endif

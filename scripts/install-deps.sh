@@ -10,6 +10,15 @@ packages=(
   libgtest-dev                     # unit and conformance tests
   libbenchmark-dev                 # benchmarks
   libjpeg-turbo-progs              # cjpeg/djpeg: test pictures and reference decodes
+  libchm-dev                       # the HTML Help component reads compiled help files
+  fp-utils                         # chmcmd: compiles the help files the tests open
+  xvfb xauth                       # a virtual X server: end-to-end tests, the demo without a display
+  xfonts-75dpi                     # proportional fonts in the X server, which SDL2's message boxes need
+  xdotool                          # clicks and keys into the launcher's windows
+  x11-apps                         # xwd: screenshots of the X server
+  libx11-dev                       # the end-to-end tests' own little X client
+  imagemagick                      # resources/make-icons.sh draws the program's icons; the
+                                   # end-to-end tests and run-demo.sh read screenshots
 )
 
 missing=()

@@ -2,11 +2,14 @@
 #include "platform/afx/AfxMessageBox.h"
 
 #include "platform/afx/CWinApp.h"
+#include "platform/afx/CWnd.h"
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/)
 {
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
-    // No owner yet: the main window will own the box once windows exist in the framework.
-    return ::MessageBoxA(nullptr, lpszText != nullptr ? lpszText : "", AfxGetAppName(), nType);
+    // Owned by the main window, which is disabled while the box is up.
+    CWnd* pMainWnd = AfxGetMainWnd();
+    return ::MessageBoxA(pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr,
+                         lpszText != nullptr ? lpszText : "", AfxGetAppName(), nType);
 }

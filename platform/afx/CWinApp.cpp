@@ -1,6 +1,8 @@
-// The one application object, its name and the wait cursor. Not thread-safe: the launcher
-// has one thread.
+// The one application object: its name, the message loop, resources and the wait cursor.
+// Not thread-safe: the launcher has one thread.
 #include "platform/afx/CWinApp.h"
+
+#include "platform/afx/CWnd.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +50,61 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
 }
 
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    // Nothing would ever post the WM_QUIT that ends the loop.
+    if (m_pMainWnd == nullptr || m_pMainWnd->GetSafeHwnd() == nullptr)
+        ::PostQuitMessage(0);
+    MSG msg = {};
+    for (;;)
+    {
+        const BOOL bResult = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (bResult == 0)
+        {
+            m_nExitCode = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (bResult == -1)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance()
+{
+    return m_nExitCode;
+}
+
+void CWinApp::Enable3dControlsStatic()
+{
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey;
+    m_pszRegistryKey = m_strRegistryKey;
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
+{
+    return ::LoadCursorA(nullptr, lpszCursorName);
+}
+
 void CWinApp::DoWaitCursor(int nCode)
 {
     if (nCode > 0)
@@ -85,4 +142,14 @@ LPCSTR AfxGetAppName()
 HINSTANCE AfxGetInstanceHandle()
 {
     return g_pApp != nullptr ? g_pApp->m_hInstance : ::GetModuleHandleA(nullptr);
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return AfxGetInstanceHandle();
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr;
 }

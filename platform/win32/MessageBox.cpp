@@ -1,11 +1,14 @@
 // Message boxes through SDL2. Text and caption are UTF-8 and pass through; a NULL caption is
-// "Erreur" as on a French Windows. The owner window is not used yet. Without a display the box
-// goes to stderr as "caption: text" and the first button answers.
+// "Erreur" as on a French Windows. The box is modal to its owner's top-level window, which is
+// disabled while it shows. Without a display the box goes to stderr as "caption: text" and the
+// first button answers.
 #include "platform/win32/MessageBox.h"
 
+#include "platform/win32/Diagnostics.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/MessageBoxButtons.h"
 #include "platform/win32/PosixError.h"
+#include "platform/win32/WindowManager.h"
 
 #include <SDL.h>
 
@@ -18,6 +21,9 @@ namespace
 {
 
 std::atomic<QuarnMessageBoxHandler> g_handler{nullptr};
+
+int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, const char* pszText,
+            const char* pszCaption, HWND hWnd, UINT uType);
 
 Uint32 GetSdlIconFlags(UINT uType)
 {
@@ -88,6 +94,30 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     }
     const char* pszText = lpText ? lpText : "";
     const char* pszCaption = lpCaption ? lpCaption : "Erreur";
+    WindowManager& manager = WindowManager::Get();
+    WindowPtr pOwner = hWnd ? manager.GetTopLevel(manager.FindQuietly(hWnd)) : nullptr;
+    const bool bDisableOwner = pOwner && pOwner->IsEnabled();
+    if (bDisableOwner)
+        EnableWindow(pOwner->m_hWnd, FALSE);
+    const int nResult = ShowBox(pOwner.get(), buttons, pszText, pszCaption, hWnd, uType);
+    if (pOwner && IsWindow(pOwner->m_hWnd))
+    {
+        // Clicks that reached the owner while the box was up are dropped before it wakes.
+        PumpSdlEvents();
+        if (bDisableOwner)
+            EnableWindow(pOwner->m_hWnd, TRUE);
+        SetActiveWindow(pOwner->m_hWnd);
+    }
+    return nResult;
+}
+
+namespace
+{
+
+int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, const char* pszText,
+            const char* pszCaption, HWND hWnd, UINT uType)
+{
+    TraceMessageBox(pszCaption, pszText);
     if (QuarnMessageBoxHandler handler = g_handler.load())
         return handler(hWnd, pszText, pszCaption, uType);
 
@@ -111,6 +141,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     data.message = pszText;
     data.numbuttons = static_cast<int>(sdlButtons.size());
     data.buttons = sdlButtons.data();
+    data.window = pOwner ? pOwner->m_pSdlWindow.get() : nullptr;
 
     int nButton = -1;
     if (SDL_ShowMessageBox(&data, &nButton) != 0)
@@ -123,3 +154,5 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         return nEscape ? nEscape : buttons.front().m_nId;
     return nButton;
 }
+
+} // namespace

@@ -1,11 +1,13 @@
 // The running module: its path from /proc/self/exe, one fixed instance handle, the system
-// folder chosen at build time (QUARN_SYSTEM_DIR), and Sleep.
+// folder chosen at build time (QUARN_SYSTEM_DIR, or the variable of that name), and Sleep.
 #include "platform/win32/Module.h"
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/PosixError.h"
+#include "platform/win32/TestHooks.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -23,9 +25,18 @@ namespace
 {
 
 HINSTANCE__ g_instance;
+QuarnSleepHook g_pfnSleepHook = nullptr;
+
+// Set by QuarnSetModuleFileName: the program folder of tests and of the preview tool.
+std::string g_strModulePathOverride;
 
 bool ReadExecutablePath(std::string& strPath)
 {
+    if (!g_strModulePathOverride.empty())
+    {
+        strPath = g_strModulePathOverride;
+        return true;
+    }
     std::vector<char> buffer(256);
     for (;;)
     {
@@ -49,6 +60,11 @@ bool IsThisModule(HMODULE hModule)
 }
 
 } // namespace
+
+void QuarnSetModuleFileName(LPCSTR lpszPath)
+{
+    g_strModulePathOverride = lpszPath != nullptr ? lpszPath : "";
+}
 
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 {
@@ -99,16 +115,28 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
 
 UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
 {
-    static const char s_szSystemDir[] = QUARN_SYSTEM_DIR;
-    const UINT uLength = sizeof(s_szSystemDir) - 1;
+    // Like a Wine prefix, $QUARN_SYSTEM_DIR is the platform layer's own setting, not the
+    // launcher's: tests and end-to-end runs point it at a system folder of their own.
+    const char* pszOverride = std::getenv("QUARN_SYSTEM_DIR");
+    const char* pszSystemDir = pszOverride && *pszOverride ? pszOverride : QUARN_SYSTEM_DIR;
+    const UINT uLength = static_cast<UINT>(std::strlen(pszSystemDir));
     if (!lpBuffer || uSize <= uLength)
         return uLength + 1;
-    std::memcpy(lpBuffer, s_szSystemDir, sizeof(s_szSystemDir));
+    std::memcpy(lpBuffer, pszSystemDir, uLength + 1);
     return uLength;
+}
+
+QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook)
+{
+    QuarnSleepHook previous = g_pfnSleepHook;
+    g_pfnSleepHook = hook;
+    return previous;
 }
 
 void WINAPI Sleep(DWORD dwMilliseconds)
 {
+    if (g_pfnSleepHook)
+        g_pfnSleepHook(dwMilliseconds);
     if (dwMilliseconds == 0)
         std::this_thread::yield();
     else

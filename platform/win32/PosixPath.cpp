@@ -1,5 +1,7 @@
-// Separator conversion for the file entry points.
+// Separator conversion and full paths for the file entry points.
 #include "platform/win32/PosixPath.h"
+
+#include "platform/win32/Files.h"
 
 namespace quarn::win32
 {
@@ -13,6 +15,16 @@ std::string ToPosixPath(LPCSTR lpszPath)
             ch = '/';
     }
     return strPath;
+}
+
+std::string GetFullPosixPath(LPCSTR lpszPath)
+{
+    std::string strBuffer(GetFullPathNameA(lpszPath, 0, nullptr, nullptr), '\0');
+    if (strBuffer.empty())
+        return {};
+    strBuffer.resize(
+        GetFullPathNameA(lpszPath, static_cast<DWORD>(strBuffer.size()), &strBuffer[0], nullptr));
+    return ToPosixPath(strBuffer.c_str());
 }
 
 std::string GetPosixParentFolder(const std::string& strPath)

@@ -16,6 +16,10 @@ inline bool IsPathSeparator(char ch)
 
 std::string ToPosixPath(LPCSTR lpszPath);
 
+// The full POSIX path, by GetFullPathNameA's rules (nothing looked up); empty on failure, the
+// last error set.
+std::string GetFullPosixPath(LPCSTR lpszPath);
+
 // The folder part of a POSIX path: "." for a bare name, "/" for an entry of the root.
 std::string GetPosixParentFolder(const std::string& strPath);
 

@@ -1,6 +1,8 @@
-// The application object: its name, the wait cursor's counting, and the application message
-// box, recorded in place of the user.
+// The application object: its name, the wait cursor's counting, the message loop that the
+// main window's destruction ends, and the application message box, recorded in place of the
+// user and owned by the main window.
 #include "AfxTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +70,69 @@ TEST(CWinApp, WaitCursorCountsLevelsAndRestoresTheCursor)
     }
 }
 
+namespace
+{
+// Closes itself from a timer once the loop runs, and counts its WM_DESTROY.
+class CSelfClosingWnd : public CWnd
+{
+public:
+    int m_nDestroys = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER)
+        {
+            ::KillTimer(m_hWnd, wParam);
+            PostMessage(WM_CLOSE);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    afx_msg void OnDestroy()
+    {
+        ++m_nDestroys;
+        CWnd::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfClosingWnd, CWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST(CWinApp, DestroyingTheMainWindowEndsRun)
+{
+    PumpPendingMessages();
+    CTestApp app;
+    CSelfClosingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, 300,
+                             200, nullptr, nullptr));
+    wnd.ShowWindow(SW_SHOW);
+    app.m_pMainWnd = &wnd;
+    EXPECT_EQ(&wnd, AfxGetMainWnd());
+    ::SetTimer(wnd.m_hWnd, 1, 10, nullptr);
+
+    EXPECT_EQ(0, app.Run());
+    EXPECT_EQ(1, wnd.m_nDestroys);
+    EXPECT_EQ(nullptr, wnd.m_hWnd);
+    EXPECT_EQ(nullptr, app.m_pMainWnd) << "a destroyed main window is forgotten";
+    EXPECT_EQ(nullptr, AfxGetMainWnd());
+}
+
+TEST(CWinApp, RunWithoutAMainWindowReturnsAtOnce)
+{
+    PumpPendingMessages();
+    CTestApp app;
+    EXPECT_EQ(0, app.Run());
+
+    CWnd wndNeverCreated;
+    app.m_pMainWnd = &wndNeverCreated;
+    EXPECT_EQ(0, app.Run()) << "a main window whose creation failed";
+    app.m_pMainWnd = nullptr;
+}
+
 #ifndef _WIN32
 namespace
 {
@@ -127,6 +192,18 @@ TEST_F(MessageBoxTest, AddsExclamationOnlyWhenNoIconIsAsked)
     AfxMessageBox("x");
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ("Lanceur", g_boxes[0].caption) << "the application's own name when it has one";
+}
+
+TEST_F(MessageBoxTest, TheMainWindowOwnsTheBox)
+{
+    CTestApp app;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    app.m_pMainWnd = &wnd;
+    AfxMessageBox("avec fenêtre");
+    app.m_pMainWnd = nullptr;
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(wnd.m_hWnd, g_boxes[0].hWnd);
 }
 
 TEST_F(MessageBoxTest, ReportErrorShowsTheExceptionText)

@@ -1,0 +1,97 @@
+// The About dialog: pictures and layout at initialisation, drawing in the erase step, clicks.
+#include "launcher/CAboutDialog.h"
+
+#include "image/LoadDIBFromFile.h"
+#include "launcher/MakerContact.h"
+#include "launcher/ProgramPaths.h"
+
+namespace
+{
+const int kClientWidth = 400;
+const int kClientHeight = 307;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAboutDialog, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CAboutDialog::CAboutDialog() : CDialog(IDD_ABOUTBOX, nullptr), m_pBackground(nullptr)
+{
+}
+
+CAboutDialog::~CAboutDialog()
+{
+    delete m_pBackground;
+}
+
+BOOL CAboutDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    m_pBackground = LoadDIBFromFile(GetProgramFilePath("res\\about_fond.jpg"));
+
+    CRect rect(0, 0, kClientWidth, kClientHeight);
+    CalcWindowRect(rect, CWnd::adjustBorder);
+
+    const struct
+    {
+        CImageHotspot* pHotspot;
+        CRect rect;
+        LPCTSTR lpszNormal;
+        LPCTSTR lpszPressed;
+    } layout[] = {
+        {&m_hotWebSite, CRect(213, 166, 371, 223), "res\\Site web_01.jpg",
+         "res\\Site web_02.jpg"},
+        {&m_hotEmail, CRect(14, 166, 172, 223), "res\\email_01.jpg", "res\\email_02.jpg"},
+        {&m_hotClose, CRect(68, 225, 353, 282), "res\\fermer_01.jpg", "res\\fermer_02.jpg"},
+    };
+    for (const auto& entry : layout)
+    {
+        entry.pHotspot->m_rect = entry.rect;
+        entry.pHotspot->LoadImages(GetProgramFilePath(entry.lpszNormal),
+                                   GetProgramFilePath(entry.lpszPressed), "", "");
+    }
+
+    // The client area becomes 400 by 307 whatever the template's size in dialog units.
+    SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOMOVE);
+    return TRUE;
+}
+
+BOOL CAboutDialog::OnEraseBkgnd(CDC* pDC)
+{
+    if (m_pBackground != nullptr)
+    {
+        CRect rectClient;
+        GetClientRect(rectClient);
+        const CSize size = m_pBackground->GetSize();
+        CRect rectSource(0, 0, size.cx, size.cy);
+        m_pBackground->Paint(pDC, rectClient, rectSource);
+    }
+    m_hotWebSite.Draw(pDC);
+    m_hotEmail.Draw(pDC);
+    m_hotClose.Draw(pDC);
+    return TRUE;
+}
+
+void CAboutDialog::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CDialog::OnLButtonDown(nFlags, point);
+
+    if (m_hotEmail.HitTest(point))
+    {
+        m_hotEmail.Flash(this);
+        ::ShellExecuteA(m_hWnd, nullptr, "mailto:" QUARN_MAKER_EMAIL "?Subject=Information",
+                        nullptr, nullptr, SW_SHOW);
+    }
+    else if (m_hotWebSite.HitTest(point))
+    {
+        m_hotWebSite.Flash(this);
+        ::ShellExecuteA(nullptr, "open", QUARN_MAKER_WEB_HOST, nullptr, nullptr, SW_SHOW);
+    }
+    else if (m_hotClose.HitTest(point))
+    {
+        m_hotClose.Flash(this);
+        EndDialog(IDOK);
+    }
+}

@@ -1,0 +1,153 @@
+// The main window: class and style, creation and sizing, painting, and the click dispatch.
+#include "launcher/CLauncherWnd.h"
+
+#include "image/LoadDIBFromFile.h"
+#include "launcher/CAboutDialog.h"
+#include "launcher/MakerContact.h"
+#include "launcher/ProgramPaths.h"
+#include "launcher/RunSetup.h"
+
+namespace
+{
+const int kClientWidth = 800;
+const int kClientHeight = 600;
+const UINT kWindowIcon = 130;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CLauncherWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CLauncherWnd::CLauncherWnd() : m_pBackground(nullptr)
+{
+}
+
+CLauncherWnd::~CLauncherWnd()
+{
+    delete m_pBackground;
+}
+
+BOOL CLauncherWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    // A captioned popup with a close box only: no sizing border, no minimise or maximise box.
+    cs.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    // Class style 0: a double click arrives as two button-down messages.
+    cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
+                                       static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),
+                                       AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(kWindowIcon)
+                                                              : nullptr);
+    return TRUE;
+}
+
+int CLauncherWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+
+    LoadScreen();
+
+    CRect rect(0, 0, kClientWidth, kClientHeight);
+    CalcWindowRect(rect, CWnd::adjustBorder);
+    SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOMOVE);
+    return 0;
+}
+
+void CLauncherWnd::LoadScreen()
+{
+    m_pBackground = LoadDIBFromFile(GetProgramFilePath("res\\fond_p01.jpg"));
+
+    const struct
+    {
+        CImageHotspot* pHotspot;
+        CRect rect;
+        LPCTSTR lpszNormal;
+        LPCTSTR lpszPressed;
+    } layout[] = {
+        {&m_hotInstall, CRect(376, 427, 661, 492), "res\\btn_install.jpg",
+         "res\\btn_install2.jpg"},
+        {&m_hotAbout, CRect(62, 122, 221, 183), "res\\btn_apropos.jpg", "res\\btn_apropos2.jpg"},
+        {&m_hotCatalogue, CRect(62, 193, 221, 254), "res\\btn_cata.jpg", "res\\btn_cata2.jpg"},
+        {&m_hotSoftware, CRect(376, 100, 661, 385), "res\\logiciel.jpg", ""},
+    };
+    for (const auto& entry : layout)
+    {
+        entry.pHotspot->m_rect = entry.rect;
+        // An empty name stays empty: it must name no file, not the program folder itself.
+        const CString strPressed =
+            *entry.lpszPressed != '\0' ? GetProgramFilePath(entry.lpszPressed) : CString();
+        entry.pHotspot->LoadImages(GetProgramFilePath(entry.lpszNormal), strPressed, "", "");
+    }
+}
+
+void CLauncherWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawScreen(&dc);
+}
+
+void CLauncherWnd::DrawScreen(CDC* pDC)
+{
+    if (m_pBackground != nullptr)
+    {
+        CRect rectClient;
+        GetClientRect(rectClient);
+        const CSize size = m_pBackground->GetSize();
+        CRect rectSource(0, 0, size.cx, size.cy);
+        m_pBackground->Paint(pDC, rectClient, rectSource);
+    }
+    m_hotInstall.Draw(pDC);
+    m_hotAbout.Draw(pDC);
+    m_hotCatalogue.Draw(pDC);
+    m_hotSoftware.Draw(pDC);
+}
+
+BOOL CLauncherWnd::OnEraseBkgnd(CDC* /*pDC*/)
+{
+    // Everything is painted in OnPaint; erasing with the class brush would only flicker.
+    return TRUE;
+}
+
+void CLauncherWnd::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CWnd::OnLButtonDown(nFlags, point);
+
+    if (m_hotInstall.HitTest(point))
+    {
+        m_hotInstall.Flash(this);
+        RunSetup();
+    }
+    else if (m_hotCatalogue.HitTest(point))
+    {
+        m_hotCatalogue.Flash(this);
+        OpenCatalogue();
+    }
+    else if (m_hotAbout.HitTest(point))
+    {
+        m_hotAbout.Flash(this);
+        CAboutDialog dlg;
+        dlg.DoModal();
+    }
+}
+
+void CLauncherWnd::OpenCatalogue()
+{
+    char szSystemDir[520];
+    const UINT nLength = ::GetSystemDirectoryA(szSystemDir, sizeof(szSystemDir));
+    // A folder too long for the buffer would be read cut short: treat it as no folder.
+    if (nLength == 0 || nLength >= sizeof(szSystemDir))
+        szSystemDir[0] = '\0';
+
+    if (!FileExists(JoinPath(szSystemDir, "hhctrl.ocx")))
+    {
+        ::MessageBoxA(m_hWnd,
+                      "Vous n'avez pas le composant d'installé pour lire le catalogue.\n"
+                      "Il faut installer hhupd.exe téléchargable sur :\n" QUARN_HELP_DOWNLOAD_PAGE,
+                      "Problème d'installation", MB_ICONERROR);
+        return;
+    }
+    ::HtmlHelpA(m_hWnd, GetProgramFilePath("catalogue.chm"), HH_DISPLAY_TOPIC, 0);
+}

@@ -1,0 +1,20 @@
+// The device context of one WM_PAINT: BeginPaint on construction, EndPaint (which validates the
+// update region) on destruction. For use inside OnPaint only.
+#pragma once
+
+#include "CDC.h"
+
+class CWnd;
+
+class CPaintDC : public CDC
+{
+    DECLARE_DYNAMIC(CPaintDC)
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps;
+
+protected:
+    HWND m_hWnd;
+};

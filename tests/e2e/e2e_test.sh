@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Drives the real launcher in its own Xvfb (no window manager), one named case per call:
+#   e2e_test.sh CASE DEMO_FOLDER X11_WINDOW QUARNPREVIEW KEEP_DIR
+# DEMO_FOLDER is the assembled demo launcher folder; it is copied, and the copy is started from
+# another folder. Every case ends with the close box (alt_f4 with Alt+F4) and checks that the
+# launcher exits with 0, that no sanitizer spoke and that nothing was written in its folder or
+# its current folder. Pictures that differ are kept in KEEP_DIR.
+set -euo pipefail
+
+case_name=$1
+demo=$2
+x11_window=$3
+preview=$4
+keep=$5
+
+title="Quarn Installeur 2003"
+about_title="A propos de QuarnInstall2003"
+setup_title="Installation de Quarn Atelier 2003"
+problem_title="Problème d'installation"
+# Hotspot centres in client coordinates.
+install_at=(518 459)
+catalogue_at=(141 223)
+about_at=(141 152)
+
+work=$(mktemp -d)
+folder=$work/lanceur
+elsewhere=$work/ailleurs
+xvfb_pid=""
+launcher_pid=""
+
+cleanup() {
+  # The launcher runs in its own session, so its installation program goes with it.
+  if [ -n "$launcher_pid" ]; then
+    kill -KILL -- "-$launcher_pid" 2>/dev/null || true
+    wait "$launcher_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL [$case_name]: $*" >&2
+  for f in stderr boxes.log setup.log xvfb.log; do
+    [ -s "$work/$f" ] && { echo "--- $f:" >&2; cat "$work/$f" >&2; }
+  done
+  exit 1
+}
+
+# Every X client gets a time limit, so that a stuck server cannot hang the test.
+x() { timeout 10 "$@"; }
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls the command; fails the case when time is up.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ -z "$launcher_pid" ] || kill -0 "$launcher_pid" 2>/dev/null || fail "launcher ended while waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_until 10 "Xvfb" test -s "$work/display"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# start_launcher [NAME=VALUE...]: starts the copy from the other folder, in its own session, and
+# waits for its first paint.
+start_launcher() {
+  : >"$work/stderr"
+  (cd "$elsewhere" && exec env SDL_VIDEODRIVER=x11 QUARN_REPORT_FIRST_PAINT=1 \
+    QUARN_MESSAGEBOX_LOG="$work/boxes.log" QUARN_DEMO_SETUP_LOG="$work/setup.log" \
+    ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=87 \
+    "$@" setsid "$folder/QuarnInstall") >"$work/stdout" 2>"$work/stderr" &
+  launcher_pid=$!
+  wait_until 20 "the first paint" grep -qx quarn-first-paint "$work/stderr"
+  main=$(x "$x11_window" wait "$title" 5000) || fail "no window titled '$title'"
+  read -r main_x main_y main_width main_height < <(x "$x11_window" geometry "$main")
+}
+
+# click X Y: a left click at client coordinates of the launcher window.
+click() {
+  x xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1
+}
+
+# press WINDOW KEYS: keys typed into the window. No window manager gives windows the keyboard
+# here, so the window is given it first, as a window manager would on a click.
+press() {
+  x xdotool windowfocus --sync "$1"
+  x xdotool key "$2"
+}
+
+wait_window() {
+  x "$x11_window" wait "$1" 10000 || fail "no window titled '$1'"
+}
+
+wait_gone() {
+  x "$x11_window" gone "$1" 10000 || fail "window $1 is still open"
+}
+
+# Names, sizes, times and modes of everything in the launcher's folder and its current folder.
+list_folders() {
+  (cd "$work" && find lanceur ailleurs -printf '%p %s %T@ %m\n' | LC_ALL=C sort)
+}
+
+# wait_exit SECONDS: waits for the launcher to end and checks how it ended.
+wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$launcher_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the launcher did not end"
+    sleep 0.05
+  done
+  local status=0
+  wait "$launcher_pid" || status=$?
+  launcher_pid=""
+  [ "$status" -eq 0 ] || fail "launcher exit status $status"
+  ! grep -qE 'Sanitizer|runtime error' "$work/stderr" || fail "a sanitizer reported a fault"
+  [ "$(list_folders)" = "$before" ] ||
+    fail "files were written:"$'\n'"$(diff <(echo "$before") <(list_folders) || true)"
+}
+
+# compare_pictures ACTUAL EXPECTED: pixel-exact; on a difference both are kept with a diff.
+compare_pictures() {
+  local size_a size_e
+  size_a=$(identify -format '%wx%h' "$1")
+  size_e=$(identify -format '%wx%h' "$2")
+  if [ "$size_a" = "$size_e" ] &&
+    cmp -s <(convert "$1" -alpha off -depth 8 rgb:-) <(convert "$2" -alpha off -depth 8 rgb:-); then
+    return 0
+  fi
+  local dir=$keep/e2e-$case_name
+  mkdir -p "$dir"
+  cp "$1" "$dir/actual.png"
+  cp "$2" "$dir/expected.png"
+  local pixels
+  pixels=$(compare -metric AE "$dir/actual.png" "$dir/expected.png" "$dir/difference.png" 2>&1 || true)
+  fail "screen differs from the preview ($size_a against $size_e, $pixels pixels differ): see $dir"
+}
+
+rm -rf "$keep/e2e-$case_name"
+mkdir -p "$elsewhere"
+cp -a "$demo" "$folder"
+[ -x "$folder/QuarnInstall" ] || fail "no launcher in $demo"
+before=$(list_folders)
+start_xvfb
+
+case "$case_name" in
+  screen)
+    SDL_VIDEODRIVER=offscreen x "$preview" "$folder" "$work/preview" >/dev/null ||
+      fail "the preview tool failed"
+    start_launcher
+    x xwd -silent -id "$main" | convert xwd:- "$work/screen.png"
+    compare_pictures "$work/screen.png" "$work/preview/ecran.png"
+    ;;
+  window)
+    start_launcher
+    # The frame is the subset's own and not an X window: a fixed frame of 3 pixels and a caption
+    # of 19 around the client area put the window's corner at (100, 100).
+    [ "$main_x $main_y $main_width $main_height" = "103 122 800 600" ] ||
+      fail "client area at ($main_x, $main_y), $main_width x $main_height"
+    ;;
+  install)
+    start_launcher
+    click "${install_at[@]}"
+    box=$(wait_window "$setup_title")
+    wait_until 10 "the setup's log" grep -q '^debut ' "$work/setup.log"
+    [ "$(head -n 1 "$work/setup.log")" = "debut $(cd "$elsewhere" && pwd -P)" ] ||
+      fail "the setup did not start in the launcher's current folder"
+    # The launcher waits for its setup and reads no input meanwhile: this click waits too.
+    click "${about_at[@]}"
+    sleep 1
+    [ -z "$(x "$x11_window" list "$about_title")" ] || fail "About opened while the setup ran"
+    x xdotool key --window "$box" Return
+    wait_gone "$box"
+    wait_until 10 "the setup's end" grep -qx fin "$work/setup.log"
+    about=$(wait_window "$about_title")
+    press "$about" Escape
+    wait_gone "$about"
+    # The setup's box is the only one: the launcher itself had nothing to report.
+    [ "$(cut -f 1 "$work/boxes.log")" = "$setup_title" ] ||
+      fail "message boxes shown:"$'\n'"$(cat "$work/boxes.log")"
+    ;;
+  about)
+    start_launcher
+    click "${about_at[@]}"
+    about=$(wait_window "$about_title")
+    read -r about_x about_y about_width about_height < <(x "$x11_window" geometry "$about")
+    [ "$about_width x $about_height" = "400 x 307" ] ||
+      fail "About's client area is $about_width x $about_height"
+    # Centred over the launcher: both have the same frame, so their client centres agree to the
+    # pixel that an odd difference of heights leaves.
+    dx=$(((2 * about_x + about_width) - (2 * main_x + main_width)))
+    dy=$(((2 * about_y + about_height) - (2 * main_y + main_height)))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+      fail "About at ($about_x, $about_y) is not centred over the launcher at ($main_x, $main_y)"
+    press "$about" Escape
+    wait_gone "$about"
+    ;;
+  catalogue_missing)
+    mkdir "$work/systeme-vide"
+    start_launcher QUARN_SYSTEM_DIR="$work/systeme-vide"
+    click "${catalogue_at[@]}"
+    box=$(wait_window "$problem_title")
+    expected="$problem_title"$'\t'"Vous n'avez pas le composant d'installé pour lire le catalogue.\\n"
+    expected+="Il faut installer hhupd.exe téléchargable sur :\\n"
+    expected+="http://www.quarn-logiciels.example/telechargement/hhupd.html"
+    wait_until 5 "the message box's trace" test -s "$work/boxes.log"
+    [ "$(cat "$work/boxes.log")" = "$expected" ] || fail "message boxes shown:"$'\n'"$(cat "$work/boxes.log")"
+    x xdotool key --window "$box" Return
+    wait_gone "$box"
+    ;;
+  alt_f4)
+    start_launcher
+    press "$main" alt+F4
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+
+if [ "$case_name" != alt_f4 ]; then
+  x "$x11_window" close "$main" || fail "cannot send the close request"
+fi
+wait_exit 20
+echo "PASS [$case_name]"

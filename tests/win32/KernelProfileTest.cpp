@@ -1,0 +1,159 @@
+// Conformance of private-profile reading: letter case, blanks, quotes, comments, line ends, the
+// byte-order mark, defaults, cutting to the buffer and the name lists of NULL section or key.
+#include "KernelTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+// CRLF lines after a UTF-8 byte-order mark, then a section with LF lines only.
+const char kListFile[] = "\xEF\xBB\xBF; Liste des programmes\r\n"
+                         "[Param]\r\n"
+                         "  NomSetup =  setup\\install.exe  \r\n"
+                         "nomsetup=second\r\n"
+                         "Vide=\r\n"
+                         "Blancs = \t \r\n"
+                         "Guillemets=\"  entre guillemets  \"\r\n"
+                         "Apostrophes='x'\r\n"
+                         "Ouvert=\"seul\r\n"
+                         "Milieu=a \"b\" c\r\n"
+                         "Egal=a=b\r\n"
+                         "PointVirgule=valeur ; pas un commentaire\r\n"
+                         "ligne sans egal\r\n"
+                         "; Commentaire=oui\r\n"
+                         "[ Autre ]\n"
+                         "Cle=LF seul\n";
+
+class KernelProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.WriteFile("quarnsetup.lst", kListFile)); }
+
+    std::string ListPath() const { return m_folder / "quarnsetup.lst"; }
+
+    KernelTempFolder m_folder;
+};
+
+TEST_F(KernelProfileTest, ValuesFollowTheIniRules)
+{
+    struct Case
+    {
+        const char* pszSection;
+        const char* pszKey;
+        const char* pszExpected;
+    };
+    const Case cases[] = {
+        {"Param", "NomSetup", "setup\\install.exe"},
+        {"PARAM", "nomSETUP", "setup\\install.exe"},
+        {"Param", "Vide", ""},
+        {"Param", "Blancs", ""},
+        {"Param", "Guillemets", "  entre guillemets  "},
+        {"Param", "Apostrophes", "x"},
+        {"Param", "Ouvert", "\"seul"},
+        {"Param", "Milieu", "a \"b\" c"},
+        {"Param", "Egal", "a=b"},
+        {"Param", "PointVirgule", "valeur ; pas un commentaire"},
+        {"Param", "ligne sans egal", "(défaut)"},
+        {"Param", "; Commentaire", "(défaut)"},
+        {"Param", "Cle", "(défaut)"},
+        {"autre", "CLE", "LF seul"},
+        {"Absente", "NomSetup", "(défaut)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "[" << c.pszSection << "] " << c.pszKey);
+        char szValue[520];
+        std::memset(szValue, 'G', sizeof(szValue));
+        const DWORD dwCount = GetPrivateProfileStringA(c.pszSection, c.pszKey, "(défaut)", szValue,
+                                                       sizeof(szValue), ListPath().c_str());
+        EXPECT_EQ(c.pszExpected, std::string(szValue));
+        EXPECT_EQ(std::strlen(c.pszExpected), dwCount);
+    }
+}
+
+TEST_F(KernelProfileTest, MissingFileGivesTheDefault)
+{
+    char szValue[64] = "G";
+    SetLastError(0);
+    EXPECT_EQ(3u, GetPrivateProfileStringA("Param", "NomSetup", "abc", szValue, sizeof(szValue),
+                                           (m_folder / "absent.lst").c_str()));
+    EXPECT_STREQ("abc", szValue);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+
+    // A NULL default is empty; the default loses its trailing blanks.
+    EXPECT_EQ(0u, GetPrivateProfileStringA("Param", "Absente", nullptr, szValue, sizeof(szValue),
+                                           ListPath().c_str()));
+    EXPECT_STREQ("", szValue);
+    EXPECT_EQ(6u, GetPrivateProfileStringA("Param", "Absente", "defaut \t ", szValue,
+                                           sizeof(szValue), ListPath().c_str()));
+    EXPECT_STREQ("defaut", szValue);
+}
+
+TEST_F(KernelProfileTest, ValuesAreCutToTheBuffer)
+{
+    struct Case
+    {
+        const char* pszKey;
+        const char* pszDefault;
+        DWORD nSize;
+        const char* pszExpected;
+    };
+    const Case cases[] = {
+        {"NomSetup", "", 6, "setup"},
+        {"NomSetup", "", 1, ""},
+        {"Guillemets", "", 5, "  en"},
+        {"Absente", "defaut", 4, "def"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszKey << " in " << c.nSize);
+        std::string strBuffer(c.nSize + 4, 'G');
+        EXPECT_EQ(std::strlen(c.pszExpected),
+                  GetPrivateProfileStringA("Param", c.pszKey, c.pszDefault, &strBuffer[0], c.nSize,
+                                           ListPath().c_str()));
+        EXPECT_EQ(c.pszExpected, std::string(strBuffer.c_str()));
+        EXPECT_EQ("GGGG", strBuffer.substr(c.nSize)) << "nothing written past the buffer";
+    }
+
+    char szUntouched[] = "GG";
+    EXPECT_EQ(
+        0u, GetPrivateProfileStringA("Param", "NomSetup", "", szUntouched, 0, ListPath().c_str()));
+    EXPECT_STREQ("GG", szUntouched);
+}
+
+TEST_F(KernelProfileTest, NullSectionOrKeyListsTheNames)
+{
+    char szNames[64];
+    EXPECT_EQ(12u, GetPrivateProfileStringA(nullptr, nullptr, "", szNames, sizeof(szNames),
+                                            ListPath().c_str()));
+    EXPECT_EQ(std::string("Param\0Autre\0\0", 13), std::string(szNames, 13));
+
+    EXPECT_EQ(4u, GetPrivateProfileStringA("AUTRE", nullptr, "", szNames, sizeof(szNames),
+                                           ListPath().c_str()));
+    EXPECT_EQ(std::string("Cle\0\0", 5), std::string(szNames, 5));
+
+    // A list cut to the buffer still ends with two NULs.
+    EXPECT_EQ(8u, GetPrivateProfileStringA(nullptr, nullptr, "", szNames, 10, ListPath().c_str()));
+    EXPECT_EQ(std::string("Param\0Au\0\0", 10), std::string(szNames, 10));
+}
+
+TEST_F(KernelProfileTest, FileNameMayUseEitherSeparator)
+{
+    m_folder.MakeFolder("sous");
+    ASSERT_TRUE(m_folder.WriteFile("sous\\liste.lst", "[Param]\nNomSetup=ok\n"));
+    std::string strSlashes = m_folder.Path() + "/sous/liste.lst";
+    for (const std::string& strPath : {m_folder / "sous\\liste.lst", strSlashes})
+    {
+        SCOPED_TRACE(strPath);
+        char szValue[16] = {};
+        EXPECT_EQ(2u, GetPrivateProfileStringA("Param", "NomSetup", "", szValue, sizeof(szValue),
+                                               strPath.c_str()));
+        EXPECT_STREQ("ok", szValue);
+    }
+}
+
+} // namespace
