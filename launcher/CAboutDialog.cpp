@@ -2,8 +2,11 @@
 #include "launcher/CAboutDialog.h"
 
 #include "image/LoadDIBFromFile.h"
+#include "launcher/HotspotLayout.h"
 #include "launcher/MakerContact.h"
+#include "launcher/PaintPicture.h"
 #include "launcher/ProgramPaths.h"
+#include "resources/resource.h"
 
 namespace
 {
@@ -34,24 +37,12 @@ BOOL CAboutDialog::OnInitDialog()
     CRect rect(0, 0, kClientWidth, kClientHeight);
     CalcWindowRect(rect, CWnd::adjustBorder);
 
-    const struct
-    {
-        CImageHotspot* pHotspot;
-        CRect rect;
-        LPCTSTR lpszNormal;
-        LPCTSTR lpszPressed;
-    } layout[] = {
-        {&m_hotWebSite, CRect(213, 166, 371, 223), "res\\Site web_01.jpg",
-         "res\\Site web_02.jpg"},
+    const HotspotLayout layout[] = {
+        {&m_hotWebSite, CRect(213, 166, 371, 223), "res\\Site web_01.jpg", "res\\Site web_02.jpg"},
         {&m_hotEmail, CRect(14, 166, 172, 223), "res\\email_01.jpg", "res\\email_02.jpg"},
         {&m_hotClose, CRect(68, 225, 353, 282), "res\\fermer_01.jpg", "res\\fermer_02.jpg"},
     };
-    for (const auto& entry : layout)
-    {
-        entry.pHotspot->m_rect = entry.rect;
-        entry.pHotspot->LoadImages(GetProgramFilePath(entry.lpszNormal),
-                                   GetProgramFilePath(entry.lpszPressed), "", "");
-    }
+    LayOutHotspots(layout, sizeof(layout) / sizeof(layout[0]));
 
     // The client area becomes 400 by 307 whatever the template's size in dialog units.
     SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOMOVE);
@@ -60,14 +51,9 @@ BOOL CAboutDialog::OnInitDialog()
 
 BOOL CAboutDialog::OnEraseBkgnd(CDC* pDC)
 {
-    if (m_pBackground != nullptr)
-    {
-        CRect rectClient;
-        GetClientRect(rectClient);
-        const CSize size = m_pBackground->GetSize();
-        CRect rectSource(0, 0, size.cx, size.cy);
-        m_pBackground->Paint(pDC, rectClient, rectSource);
-    }
+    CRect rectClient;
+    GetClientRect(rectClient);
+    PaintPicture(pDC, m_pBackground, rectClient);
     m_hotWebSite.Draw(pDC);
     m_hotEmail.Draw(pDC);
     m_hotClose.Draw(pDC);

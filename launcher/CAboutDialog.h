@@ -6,9 +6,6 @@
 #include "launcher/CImageHotspot.h"
 #include "platform/afx/afx.h"
 
-// Dialog template 100 of the resources: frame and caption only, no controls.
-#define IDD_ABOUTBOX 100
-
 class CAboutDialog : public CDialog
 {
 public:

@@ -2,6 +2,7 @@
 #include "launcher/CImageHotspot.h"
 
 #include "image/LoadDIBFromFile.h"
+#include "launcher/PaintPicture.h"
 #include "launcher/ProgramPaths.h"
 
 namespace
@@ -51,12 +52,7 @@ void CImageHotspot::Draw(CDC* pDC)
 
 void CImageHotspot::DrawImage(CDC* pDC, COXDIB* pImage)
 {
-    if (pImage == nullptr)
-        return;
-    const CSize size = pImage->GetSize();
-    CRect rectSource(0, 0, size.cx, size.cy);
-    CRect rectDest(m_rect);
-    pImage->Paint(pDC, rectDest, rectSource);
+    PaintPicture(pDC, pImage, m_rect);
 }
 
 BOOL CImageHotspot::HitTest(CPoint point) const

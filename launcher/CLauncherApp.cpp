@@ -18,8 +18,8 @@ BOOL CLauncherApp::InitInstance()
 
     CLauncherWnd* pWnd = new CLauncherWnd;
     // The launcher has no message for a window that cannot be created: it shows what it got.
-    pWnd->CreateEx(0, nullptr, "Quarn Installeur 2003", WS_POPUPWINDOW, 100, 100, 800, 600,
-                   nullptr, nullptr, nullptr);
+    pWnd->CreateEx(0, nullptr, "Quarn Installeur 2003", WS_POPUPWINDOW, 100, 100, 800, 600, nullptr,
+                   nullptr, nullptr);
     pWnd->ShowWindow(SW_SHOW);
     m_pMainWnd = pWnd;
     return TRUE;

@@ -3,15 +3,17 @@
 
 #include "image/LoadDIBFromFile.h"
 #include "launcher/CAboutDialog.h"
+#include "launcher/HotspotLayout.h"
 #include "launcher/MakerContact.h"
+#include "launcher/PaintPicture.h"
 #include "launcher/ProgramPaths.h"
 #include "launcher/RunSetup.h"
+#include "resources/resource.h"
 
 namespace
 {
 const int kClientWidth = 800;
 const int kClientHeight = 600;
-const UINT kWindowIcon = 130;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CLauncherWnd, CWnd)
@@ -36,10 +38,9 @@ BOOL CLauncherWnd::PreCreateWindow(CREATESTRUCT& cs)
     // A captioned popup with a close box only: no sizing border, no minimise or maximise box.
     cs.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     // Class style 0: a double click arrives as two button-down messages.
-    cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
-                                       static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),
-                                       AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(kWindowIcon)
-                                                              : nullptr);
+    cs.lpszClass = AfxRegisterWndClass(
+        0, ::LoadCursorA(nullptr, IDC_ARROW), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),
+        AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDI_LAUNCHER) : nullptr);
     return TRUE;
 }
 
@@ -60,27 +61,13 @@ void CLauncherWnd::LoadScreen()
 {
     m_pBackground = LoadDIBFromFile(GetProgramFilePath("res\\fond_p01.jpg"));
 
-    const struct
-    {
-        CImageHotspot* pHotspot;
-        CRect rect;
-        LPCTSTR lpszNormal;
-        LPCTSTR lpszPressed;
-    } layout[] = {
-        {&m_hotInstall, CRect(376, 427, 661, 492), "res\\btn_install.jpg",
-         "res\\btn_install2.jpg"},
+    const HotspotLayout layout[] = {
+        {&m_hotInstall, CRect(376, 427, 661, 492), "res\\btn_install.jpg", "res\\btn_install2.jpg"},
         {&m_hotAbout, CRect(62, 122, 221, 183), "res\\btn_apropos.jpg", "res\\btn_apropos2.jpg"},
         {&m_hotCatalogue, CRect(62, 193, 221, 254), "res\\btn_cata.jpg", "res\\btn_cata2.jpg"},
         {&m_hotSoftware, CRect(376, 100, 661, 385), "res\\logiciel.jpg", ""},
     };
-    for (const auto& entry : layout)
-    {
-        entry.pHotspot->m_rect = entry.rect;
-        // An empty name stays empty: it must name no file, not the program folder itself.
-        const CString strPressed =
-            *entry.lpszPressed != '\0' ? GetProgramFilePath(entry.lpszPressed) : CString();
-        entry.pHotspot->LoadImages(GetProgramFilePath(entry.lpszNormal), strPressed, "", "");
-    }
+    LayOutHotspots(layout, sizeof(layout) / sizeof(layout[0]));
 }
 
 void CLauncherWnd::OnPaint()
@@ -91,14 +78,9 @@ void CLauncherWnd::OnPaint()
 
 void CLauncherWnd::DrawScreen(CDC* pDC)
 {
-    if (m_pBackground != nullptr)
-    {
-        CRect rectClient;
-        GetClientRect(rectClient);
-        const CSize size = m_pBackground->GetSize();
-        CRect rectSource(0, 0, size.cx, size.cy);
-        m_pBackground->Paint(pDC, rectClient, rectSource);
-    }
+    CRect rectClient;
+    GetClientRect(rectClient);
+    PaintPicture(pDC, m_pBackground, rectClient);
     m_hotInstall.Draw(pDC);
     m_hotAbout.Draw(pDC);
     m_hotCatalogue.Draw(pDC);

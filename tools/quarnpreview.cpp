@@ -7,8 +7,7 @@
 #include "launcher/CLauncherWnd.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/TestHooks.h"
-
-#include <png.h>
+#include "tools/WritePng.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,40 +63,9 @@ bool CaptureClient(HWND hWnd, Capture& capture)
     return bOk && capture.nWidth > 0 && capture.nHeight > 0;
 }
 
-// 8-bit RGB. No C++ object lives across the library's longjmp.
 bool WritePng(const std::string& strPath, const Capture& capture)
 {
-    std::FILE* fp = std::fopen(strPath.c_str(), "wb");
-    if (fp == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    png_bytep row = static_cast<png_bytep>(std::malloc(size_t(capture.nWidth) * 3));
-    bool bOk = false;
-    if (png != nullptr && info != nullptr && row != nullptr && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, fp);
-        png_set_IHDR(png, info, png_uint_32(capture.nWidth), png_uint_32(capture.nHeight), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < capture.nHeight; ++y)
-        {
-            const uint32_t* pRow = capture.pixels.data() + size_t(y) * size_t(capture.nWidth);
-            for (int x = 0; x < capture.nWidth; ++x)
-            {
-                row[3 * x] = png_byte(pRow[x] >> 16);
-                row[3 * x + 1] = png_byte(pRow[x] >> 8);
-                row[3 * x + 2] = png_byte(pRow[x]);
-            }
-            png_write_row(png, row);
-        }
-        png_write_end(png, nullptr);
-        bOk = true;
-    }
-    png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
-    std::free(row);
-    return std::fclose(fp) == 0 && bOk;
+    return ::WritePng(strPath.c_str(), capture.pixels.data(), capture.nWidth, capture.nHeight);
 }
 
 // The flash sleeps with its pressed picture on the window: that is the moment to capture.

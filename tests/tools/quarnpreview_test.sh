@@ -80,12 +80,12 @@ expect_pixels() {
   local png=$1
   shift
   "$png_pixels" "$png" >"$work/pixels" || fail "cannot read $(basename "$png")"
-  local spec x y want got
-  for spec in "$@"; do
-    x=${spec%%,*}
-    y=${spec#*,}
+  local point x y want got
+  for point in "$@"; do
+    x=${point%%,*}
+    y=${point#*,}
     y=${y%%=*}
-    want=${spec#*=}
+    want=${point#*=}
     got=$(awk -v x="$x" -v y="$y" 'NR == y + 1 { print $(x + 1) }' "$work/pixels")
     [ "$got" = "$want" ] || fail "$(basename "$png") at ($x, $y): expected $want, got '$got'"
   done
