@@ -7,7 +7,7 @@
 BEGIN_MESSAGE_MAP(CLauncherApp, CWinApp)
 END_MESSAGE_MAP()
 
-CLauncherApp::CLauncherApp()
+CLauncherApp::CLauncherApp() : m_pLauncherWnd(nullptr)
 {
 }
 
@@ -22,5 +22,13 @@ BOOL CLauncherApp::InitInstance()
                    nullptr, nullptr);
     pWnd->ShowWindow(SW_SHOW);
     m_pMainWnd = pWnd;
+    m_pLauncherWnd = pWnd;
     return TRUE;
+}
+
+int CLauncherApp::ExitInstance()
+{
+    delete m_pLauncherWnd;
+    m_pLauncherWnd = nullptr;
+    return CWinApp::ExitInstance();
 }

@@ -31,8 +31,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || { echo "Xvfb ne démarre pas." >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11 QUARN_REPORT_FIRST_PAINT=1
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY SDL_VIDEODRIVER=x11 QUARN_REPORT_FIRST_PAINT=1
 
 "$build/benchmarks/startup/startup_timer" "$runs" \
-  "$build/demo/QuarnInstall" -- \
-  "$build/benchmarks/startup/bare_window" "$build/demo/res/fond_p01.jpg"
+  "$build/launcher-demo/QuarnInstall" -- \
+  "$build/benchmarks/startup/bare_window" "$build/launcher-demo/res/fond_p01.jpg"

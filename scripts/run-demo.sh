@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds what is missing, assembles the demo launcher folder (build/demo/) and starts the
+# Builds what is missing, assembles the demo launcher folder (build/launcher-demo/) and starts the
 # launcher from it. Without a display the launcher runs inside Xvfb: the script then writes a
 # screenshot of the screen as a PNG, says where, and closes the launcher and Xvfb.
 set -euo pipefail
@@ -9,7 +9,7 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target quarn_demo_folder
 
-folder=build/demo
+folder=build/launcher-demo
 launcher=$folder/QuarnInstall
 
 if [ -n "${DISPLAY:-}" ]; then
@@ -62,9 +62,11 @@ painted() {
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for 10 "le serveur X virtuel" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # The launcher says on stderr when its window is painted on screen.
+: >"$work/launcher.log"
 QUARN_REPORT_FIRST_PAINT=1 "$launcher" 2>"$work/launcher.log" &
 launcher_pid=$!
 wait_for 20 "l'affichage de la fenêtre du lanceur" painted

@@ -1,7 +1,7 @@
 // The floor of the start-up benchmark: the least a program can do to show the launcher's main
 // picture. Opens an 800x600 window at (100, 100), decodes the JPEG with libjpeg directly, paints
-// it on the window surface once the window is exposed, presents it and says "quarn-first-paint"
-// on stderr, as the launcher does under QUARN_REPORT_FIRST_PAINT. Then waits to be closed.
+// it on the window surface, presents it and says "quarn-first-paint" on stderr, as the launcher
+// does under QUARN_REPORT_FIRST_PAINT. Then waits to be closed, repainting when exposed.
 //   bare_window PICTURE.jpg
 
 #include <SDL.h>
@@ -59,11 +59,15 @@ int main(int argc, char** argv)
         std::fputs("usage : bare_window IMAGE.jpg\n", stderr);
         return 2;
     }
+    // The window surface in plain memory, as the launcher's platform layer has it: no GPU
+    // renderer behind a window that is only ever copied to.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
+    // Shown at creation: SDL returns once the server has mapped it, so what is drawn next shows.
     SDL_Window* pWindow = SDL_CreateWindow("Fenêtre nue", 100, 100, 800, 600, SDL_WINDOW_SHOWN);
     Picture picture;
     if (pWindow == nullptr || !DecodeJPEG(argv[1], picture))
@@ -74,24 +78,17 @@ int main(int argc, char** argv)
     SDL_Surface* pPicture = SDL_CreateRGBSurfaceWithFormatFrom(
         picture.m_pixels.data(), picture.m_nWidth, picture.m_nHeight, 24, picture.m_nWidth * 3,
         SDL_PIXELFORMAT_RGB24);
+    SDL_Rect rcClient = {0, 0, 800, 600};
+    SDL_BlitScaled(pPicture, nullptr, SDL_GetWindowSurface(pWindow), &rcClient);
+    SDL_UpdateWindowSurface(pWindow);
+    std::fputs("quarn-first-paint\n", stderr);
+    std::fflush(stderr);
 
-    // Drawing before the server exposes the window is lost: paint on every exposure, and report
-    // the first one.
-    bool bReported = false;
     SDL_Event event;
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT)
     {
-        if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_EXPOSED)
-            continue;
-        SDL_Rect rcClient = {0, 0, 800, 600};
-        SDL_BlitScaled(pPicture, nullptr, SDL_GetWindowSurface(pWindow), &rcClient);
-        SDL_UpdateWindowSurface(pWindow);
-        if (!bReported)
-        {
-            std::fputs("quarn-first-paint\n", stderr);
-            std::fflush(stderr);
-            bReported = true;
-        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            SDL_UpdateWindowSurface(pWindow);
     }
     SDL_FreeSurface(pPicture);
     SDL_DestroyWindow(pWindow);

@@ -33,7 +33,10 @@ constexpr size_t kCursorCount = sizeof(g_systemCursors) / sizeof(g_systemCursors
 HICON__ g_cursorHandles[kCursorCount];
 
 std::atomic<HCURSOR> g_hCurrent{&g_cursorHandles[0]};
-SDL_Cursor* g_pSdlCursor = nullptr;
+// SDL's cursor for each system cursor, made on first use and kept: making one reads the cursor
+// theme from disk, and the wait cursor comes and goes with every picture loaded. The video
+// subsystem, once up, stays up for the life of the process, and so do these.
+SDL_Cursor* g_pSdlCursors[kCursorCount] = {};
 
 void ShowOnScreen(HCURSOR hCursor)
 {
@@ -44,18 +47,14 @@ void ShowOnScreen(HCURSOR hCursor)
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    const SDL_SystemCursor sdlId = g_systemCursors[hCursor - g_cursorHandles].m_sdlCursor;
-    SDL_Cursor* pNew = SDL_CreateSystemCursor(sdlId);
-    if (!pNew)
+    const size_t nIndex = static_cast<size_t>(hCursor - g_cursorHandles);
+    SDL_Cursor*& pCursor = g_pSdlCursors[nIndex];
+    if (!pCursor)
+        pCursor = SDL_CreateSystemCursor(g_systemCursors[nIndex].m_sdlCursor);
+    if (!pCursor)
         return; // the video driver has no cursors (offscreen)
-    SDL_SetCursor(pNew);
+    SDL_SetCursor(pCursor);
     SDL_ShowCursor(SDL_ENABLE);
-    // SDL_FreeCursor only looks the pointer up in its own list, so one that an SDL_Quit
-    // already freed is ignored.
-    SDL_Cursor* pOld = g_pSdlCursor;
-    g_pSdlCursor = pNew;
-    if (pOld && pOld != pNew)
-        SDL_FreeCursor(pOld);
 }
 
 } // namespace

@@ -69,7 +69,11 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_until 10 "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  # Nor is there a session bus. Said so, libdbus (under SDL2) does not try to start one through
+  # the X server, a failure path on which it leaks.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/pas-de-bus"
 }
 
 # start_launcher [NAME=VALUE...]: starts the copy from the other folder, in its own session, and
@@ -199,8 +203,9 @@ case "$case_name" in
     # pixel that an odd difference of heights leaves.
     dx=$(((2 * about_x + about_width) - (2 * main_x + main_width)))
     dy=$(((2 * about_y + about_height) - (2 * main_y + main_height)))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+    if [ "${dx#-}" -gt 2 ] || [ "${dy#-}" -gt 2 ]; then
       fail "About at ($about_x, $about_y) is not centred over the launcher at ($main_x, $main_y)"
+    fi
     press "$about" Escape
     wait_gone "$about"
     ;;
