@@ -7,6 +7,7 @@
 #include "platform/win32/PosixError.h"
 
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -16,6 +17,20 @@ using namespace quarn::win32;
 
 namespace
 {
+
+// A picture passes through three image-sized buffers (the decoder's array, the memory file, the
+// bitmap block), each freed before the next picture. glibc would map each afresh and unmap it
+// on free, so every picture paid a page fault per 4 KiB again; like the Windows heap, ours
+// keeps freed memory for the next block. Up to 32 MiB blocks come from the heap, and up to
+// 64 MiB of free memory stays with the process.
+struct HeapPolicy
+{
+    HeapPolicy()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    }
+} g_heapPolicy;
 
 constexpr SIZE_T kMaxBlockBytes = SIZE_T(1) << 30;
 constexpr UINT kFlagDiscarded = 0x4000;

@@ -196,10 +196,14 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
     WindowPtr pWindow = WindowManager::Get().Find(hWnd);
     if (!pWindow || !lpPaint || !CloseDC(*pWindow, lpPaint->hdc))
         return FALSE;
-    if (pWindow->m_nPaintDepth > 0 && --pWindow->m_nPaintDepth == 0 && pWindow->m_bPendingPresent)
+    if (pWindow->m_nPaintDepth > 0 && --pWindow->m_nPaintDepth == 0)
     {
-        pWindow->m_bPendingPresent = false;
-        WindowManager::Get().Present(*pWindow, pWindow->m_rcPendingPresent);
+        if (pWindow->m_bPendingPresent)
+        {
+            pWindow->m_bPendingPresent = false;
+            WindowManager::Get().Present(*pWindow, pWindow->m_rcPendingPresent);
+        }
+        // A paint that drew nothing has shown all it will show, too.
         ReportFirstPaint();
     }
     return TRUE;
