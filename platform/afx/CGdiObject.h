@@ -26,5 +26,6 @@ public:
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
     UINT GetEntryCount() const;
-    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                           LPPALETTEENTRY lpPaletteColors) const;
 };

@@ -138,7 +138,8 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 UINT WINAPI RealizePalette(HDC hdc);
-UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries,
+                              LPPALETTEENTRY pPalEntries);
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 #define OBJ_BRUSH 2
 #define OBJ_PAL 5
