@@ -1,4 +1,4 @@
-// Kernel objects behind Win32 HANDLEs (files now, processes later). A handle is the object's
+// Kernel objects behind Win32 HANDLEs (files, searches, processes). A handle is the object's
 // address and is honoured only while registered, so stale or forged handles are refused.
 #pragma once
 
