@@ -176,6 +176,14 @@ BOOL COXBMPStream::StartInput(j_compress_ptr cinfo)
     const JDIMENSION nDataWidth = m_nBitsPerPixel == 24 ? nImageWidth * 3 : nImageWidth;
     m_nRowWidth = (nDataWidth + 3) & ~static_cast<JDIMENSION>(3);
 
+    // Rows the file cannot hold would fail at the first row anyway; refusing them here keeps a
+    // few header bytes from making the library reserve gigabytes for the whole-image array.
+    const DWORD nLength = m_pFile != nullptr ? m_pFile->GetLength() : 0;
+    const DWORD nPosition = m_pFile != nullptr ? m_pFile->GetPosition() : 0;
+    const unsigned long long nLeft = nLength > nPosition ? nLength - nPosition : 0;
+    if (static_cast<unsigned long long>(m_nRowWidth) * nImageHeight > nLeft)
+        RaiseBMPError(Common(cinfo), JERR_INPUT_EOF);
+
     m_pWholeImage = cinfo->mem->request_virt_sarray(Common(cinfo), JPOOL_IMAGE, FALSE, m_nRowWidth,
                                                     nImageHeight, 1);
     m_pfnGetRow = &COXBMPStream::PreloadImage;

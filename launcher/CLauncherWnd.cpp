@@ -36,7 +36,7 @@ BOOL CLauncherWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     // A captioned popup with a close box only: no sizing border, no minimise or maximise box.
-    cs.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    cs.style = static_cast<LONG>(WS_POPUP | WS_CAPTION | WS_SYSMENU);
     // Class style 0: a double click arrives as two button-down messages.
     cs.lpszClass = AfxRegisterWndClass(
         0, ::LoadCursorA(nullptr, IDC_ARROW), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),

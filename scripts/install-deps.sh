@@ -17,6 +17,9 @@ packages=(
   xdotool                          # clicks and keys into the launcher's windows
   x11-apps                         # xwd: screenshots of the X server
   libx11-dev                       # the end-to-end tests' own little X client
+  valgrind                         # memcheck over the test programs
+  clang libclang-rt-14-dev         # clang 14 with libFuzzer and its sanitizer run-times: the
+                                   # fuzz targets (scripts/fuzz.sh)
   imagemagick                      # resources/make-icons.sh draws the program's icons; the
                                    # end-to-end tests and run-demo.sh read screenshots
 )

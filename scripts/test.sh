@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, then builds and runs the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer; the test programs also
+# run under valgrind's memcheck, and the fuzz targets replay their corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +18,9 @@ run_suite() {
 
 echo "== build and tests =="
 run_suite build
+echo "== unit, conformance and GUI tests under valgrind's memcheck =="
+scripts/valgrind-tests.sh build
 echo "== build and tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan -DQUARN_SANITIZE=ON
+echo "== fuzz corpora replay =="
+scripts/fuzz.sh --replay

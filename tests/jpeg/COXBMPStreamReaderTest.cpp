@@ -248,6 +248,23 @@ TEST(COXBMPStreamReader, TruncatedFilesEndWithInputEOF)
     EXPECT_FALSE(ReadBMP(whole).caught.bThrown);
 }
 
+// Found by fuzzing: 59 bytes claiming 65500 x 65500 pixels had the library reserve some 12 GB
+// for the whole-image array before the first row read failed.
+TEST(COXBMPStreamReader, RowsPastTheEndOfTheFileAreRefusedBeforeAnyArray)
+{
+    BMPFields fields;
+    fields.nWidth = 65500;
+    fields.nHeight = 65500;
+    CMemFile file;
+    FillMemFile(file, BuildBMP(fields, Bytes{'a', 'b', 'c'}));
+    CompressSession session;
+    COXBMPStream stream(&file);
+    stream.InitInput(&session.cinfo);
+    const CaughtJPEG caught = CatchJPEG([&] { stream.StartInput(&session.cinfo); });
+    EXPECT_TRUE(caught.bThrown) << "refused by StartInput, not at the first row";
+    EXPECT_EQ(int(JERR_INPUT_EOF), caught.nCode);
+}
+
 TEST(COXBMPStreamReader, FileErrorWhileReadingRowsIsInputEOF)
 {
     BMPFields fields;
