@@ -3,7 +3,7 @@
 // that only take a path.
 #pragma once
 
-#include "platform/win32api.h"
+#include "platform/afx/afx.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,14 @@ inline int AnswerMessageBox(HWND, LPCSTR, LPCSTR, UINT)
 inline void SilenceMessageBoxes()
 {
     QuarnSetMessageBoxHandler(AnswerMessageBox);
+}
+
+// The input as a file read from its start, for the readers that take a CFile.
+inline void LoadInput(CMemFile& file, const uint8_t* data, size_t size)
+{
+    SilenceMessageBoxes();
+    file.Write(data, static_cast<UINT>(size));
+    file.Seek(0, CFile::begin);
 }
 
 // Named after the process, so that parallel jobs never share it; removed on destruction.

@@ -61,10 +61,8 @@ void Compress(CompressSession& session, COXBMPStream& stream, unsigned char** pp
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzsupport::SilenceMessageBoxes();
     CMemFile file;
-    file.Write(data, static_cast<UINT>(size));
-    file.Seek(0, CFile::begin);
+    fuzzsupport::LoadInput(file, data, size);
     unsigned char* pOut = nullptr;
     unsigned long nOut = 0;
     {

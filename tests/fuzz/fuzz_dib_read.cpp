@@ -48,10 +48,8 @@ void WriteBack(COXDIB& dib)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzsupport::SilenceMessageBoxes();
     CMemFile file;
-    file.Write(data, static_cast<UINT>(size));
-    file.Seek(0, CFile::begin);
+    fuzzsupport::LoadInput(file, data, size);
     COXDIB dib;
     if (!dib.ReadFromFile(&file))
         return 0;
