@@ -99,6 +99,20 @@ bool SendErase(const WindowPtr& pWindow, HDC hdc, const RECT& rc)
 namespace quarn::win32
 {
 
+void AddToBounds(RECT& rcBounds, bool& bHasBounds, const RECT& rc)
+{
+    if (!bHasBounds)
+        rcBounds = rc;
+    else
+    {
+        rcBounds.left = std::min(rcBounds.left, rc.left);
+        rcBounds.top = std::min(rcBounds.top, rc.top);
+        rcBounds.right = std::max(rcBounds.right, rc.right);
+        rcBounds.bottom = std::max(rcBounds.bottom, rc.bottom);
+    }
+    bHasBounds = true;
+}
+
 void InvalidateClient(Window& window, const RECT* pRect, bool bErase)
 {
     if (!window.IsVisible() || window.m_bDesktop)
@@ -106,17 +120,7 @@ void InvalidateClient(Window& window, const RECT* pRect, bool bErase)
     const RECT rc = ClipToClient(window, pRect);
     if (IsEmpty(rc))
         return;
-    if (!window.m_bInvalid)
-        window.m_rcUpdate = rc;
-    else
-    {
-        RECT& rcUpdate = window.m_rcUpdate;
-        rcUpdate.left = std::min(rcUpdate.left, rc.left);
-        rcUpdate.top = std::min(rcUpdate.top, rc.top);
-        rcUpdate.right = std::max(rcUpdate.right, rc.right);
-        rcUpdate.bottom = std::max(rcUpdate.bottom, rc.bottom);
-    }
-    window.m_bInvalid = true;
+    AddToBounds(window.m_rcUpdate, window.m_bInvalid, rc);
     window.m_bErase = window.m_bErase || bErase;
 }
 

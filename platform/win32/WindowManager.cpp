@@ -287,17 +287,7 @@ void WindowManager::Present(Window& window, const RECT& rc)
     if (window.m_nPaintDepth > 0)
     {
         // Shown all at once by EndPaint.
-        if (!window.m_bPendingPresent)
-            window.m_rcPendingPresent = rc;
-        else
-        {
-            RECT& rcPending = window.m_rcPendingPresent;
-            rcPending.left = std::min(rcPending.left, rc.left);
-            rcPending.top = std::min(rcPending.top, rc.top);
-            rcPending.right = std::max(rcPending.right, rc.right);
-            rcPending.bottom = std::max(rcPending.bottom, rc.bottom);
-        }
-        window.m_bPendingPresent = true;
+        AddToBounds(window.m_rcPendingPresent, window.m_bPendingPresent, rc);
         return;
     }
     SDL_Surface* pScreen = SDL_GetWindowSurface(pSdl);

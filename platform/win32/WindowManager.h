@@ -192,6 +192,10 @@ bool GetBackgroundColor(HBRUSH hbr, COLORREF* pColor);
 // Adds a client rectangle (NULL: all of it) to the window's invalid region.
 void InvalidateClient(Window& window, const RECT* pRect, bool bErase);
 
+// Grows rcBounds to hold rc too; when bHasBounds is false, rcBounds becomes rc. Either way
+// bHasBounds is then true.
+void AddToBounds(RECT& rcBounds, bool& bHasBounds, const RECT& rc);
+
 // Makes a top-level window the active one (or none), sending WM_ACTIVATE and moving the
 // keyboard focus as Windows does; bRaise also raises its SDL window.
 void ActivateWindow(HWND hWnd, bool bRaise);

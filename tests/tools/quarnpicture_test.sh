@@ -8,28 +8,10 @@ set -euo pipefail
 tool=$1
 case_name=$2
 png_pixels=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL [$case_name]: $*" >&2
-  for f in "$work"/stdout "$work"/stderr; do
-    [ -f "$f" ] && { echo "--- $(basename "$f"):" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
-
-# run EXPECTED_EXIT ARGS...: runs the tool, keeping its output in the work folder.
-run() {
-  local expected=$1
-  shift
-  local status=0
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
-  [ "$status" -eq "$expected" ] || fail "exit status: expected $expected, got $status"
-}
+# shellcheck source=tool_test_harness.sh
+source "$(dirname "$0")/tool_test_harness.sh"
 
 expect_stdout() { grep -qxF -- "$1" "$work/stdout" || fail "stdout lacks line '$1'"; }
-expect_stderr() { grep -qF -- "$1" "$work/stderr" || fail "stderr lacks '$1'"; }
 expect_no_stderr() { ! grep -qF -- "$1" "$work/stderr" || fail "stderr has '$1'"; }
 expect_size() {
   local size
@@ -59,8 +41,6 @@ write_pgm() {
   local w=$1 h=$2
   { printf 'P5\n%d %d\n255\n' "$w" "$h"; head -c $((w * h)) /dev/zero | tr '\0' '\100'; } >"$3"
 }
-
-need_cjpeg() { command -v cjpeg >/dev/null || fail "cjpeg is missing (libjpeg-turbo-progs)"; }
 
 # expect_pixels PNG ROW...: the PNG's rows from the top, each as space-separated RRGGBB.
 expect_pixels() {

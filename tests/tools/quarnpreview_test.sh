@@ -8,29 +8,9 @@ set -euo pipefail
 tool=$1
 case_name=$2
 png_pixels=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tool_test_harness.sh
+source "$(dirname "$0")/tool_test_harness.sh"
 
-fail() {
-  echo "FAIL [$case_name]: $*" >&2
-  for f in "$work"/stdout "$work"/stderr; do
-    [ -f "$f" ] && { echo "--- $(basename "$f"):" >&2; cat "$f" >&2; }
-  done
-  exit 1
-}
-
-# run EXPECTED_EXIT ARGS...: runs the tool, keeping its output in the work folder.
-run() {
-  local expected=$1
-  shift
-  local status=0
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
-  [ "$status" -eq "$expected" ] || fail "exit status: expected $expected, got $status"
-}
-
-expect_stderr() { grep -qF -- "$1" "$work/stderr" || fail "stderr lacks '$1'"; }
-
-need_cjpeg() { command -v cjpeg >/dev/null || fail "cjpeg is missing (libjpeg-turbo-progs)"; }
 
 # grey_jpeg FILE WIDTH HEIGHT TOP [BOTTOM]: a flat grey picture, or one whose top and bottom
 # halves differ (HEIGHT a multiple of 16, so that each half is whole blocks).
