@@ -4,7 +4,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <windowsx.h>
 #include <shellapi.h>
 #include <htmlhelp.h>
 #include <stdlib.h>

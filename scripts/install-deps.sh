@@ -22,16 +22,45 @@ packages=(
                                    # fuzz targets (scripts/fuzz.sh)
   imagemagick                      # resources/make-icons.sh draws the program's icons; the
                                    # end-to-end tests and run-demo.sh read screenshots
+  g++-mingw-w64-i686               # the 32-bit Windows build: cross compiler, windres and the
+                                   # Win32 headers and import libraries
+  dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo source package that
+                                   # the Windows build compiles for itself
+  wine wine32:i386                 # runs the Windows build here (wine32 needs the i386 architecture)
 )
+
+# The 32-bit Wine loader is a package of the i386 architecture.
+add_i386_architecture() {
+  dpkg --print-foreign-architectures | grep -qx i386 && return 1
+  $sudo_cmd dpkg --add-architecture i386
+}
+
+# The Windows build compiles libjpeg-turbo from Debian's source package, which apt-get source
+# fetches only from deb-src entries. Adds deb-src beside deb in the deb822 source files.
+enable_source_packages() {
+  local changed=1 file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && grep -E '^Types:' "$file" | grep -vq 'deb-src' || continue
+    $sudo_cmd sed -i -E '/^Types:/{/deb-src/!s/$/ deb-src/}' "$file"
+    changed=0
+  done
+  return $changed
+}
+
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+update=false
+add_i386_architecture && update=true
+enable_source_packages && update=true
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+if [ ${#missing[@]} -gt 0 ] || $update; then
+  $sudo_cmd apt-get update -qq
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

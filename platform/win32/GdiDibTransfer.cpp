@@ -27,15 +27,18 @@ struct Axis
     int64_t srcSize = 0;
     bool flip = false;
 
-    // Samples at pixel centres, which is exact for whole-number ratios up and down. Sizes are
-    // at most 2^31 when they differ, so the product stays inside 64 bits.
+    // The nearest-pixel rule of Win32 as Wine draws it: shrinking rounds i * src / dest half
+    // up; enlarging takes the pixel under the destination pixel's centre, ties going down.
+    // Sizes are at most 2^31 when they differ, so the products stay inside 64 bits.
     int64_t SourceOf(int64_t dest) const
     {
         const int64_t i = dest - destLo;
+        const uint64_t src = uint64_t(srcSize), dst = uint64_t(destSize), u = uint64_t(i);
         int64_t k = i;
-        if (srcSize != destSize)
-            k = static_cast<int64_t>(uint64_t(2 * i + 1) * uint64_t(srcSize) /
-                                     uint64_t(2 * destSize));
+        if (srcSize > destSize)
+            k = static_cast<int64_t>((2 * u * src + dst) / (2 * dst));
+        else if (srcSize < destSize)
+            k = static_cast<int64_t>(((2 * u + 1) * src - 1) / (2 * dst));
         return srcLo + (flip ? srcSize - 1 - k : k);
     }
 };

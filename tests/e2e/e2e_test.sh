@@ -6,6 +6,8 @@
 # launcher exits with 0, that no sanitizer spoke and that nothing was written in its folder or
 # its current folder. Pictures that differ are kept in KEEP_DIR.
 set -euo pipefail
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 case_name=$1
 demo=$2
@@ -23,6 +25,7 @@ catalogue_at=(141 223)
 about_at=(141 152)
 
 work=$(mktemp -d)
+keep_dir=$keep/e2e-$case_name
 folder=$work/lanceur
 elsewhere=$work/ailleurs
 xvfb_pid=""
@@ -34,47 +37,10 @@ cleanup() {
     kill -KILL -- "-$launcher_pid" 2>/dev/null || true
     wait "$launcher_pid" 2>/dev/null || true
   fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL [$case_name]: $*" >&2
-  for f in stderr boxes.log setup.log xvfb.log; do
-    [ -s "$work/$f" ] && { echo "--- $f:" >&2; cat "$work/$f" >&2; }
-  done
-  exit 1
-}
-
-# Every X client gets a time limit, so that a stuck server cannot hang the test.
-x() { timeout 10 "$@"; }
-
-# wait_until SECONDS DESCRIPTION COMMAND...: polls the command; fails the case when time is up.
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ -z "$launcher_pid" ] || kill -0 "$launcher_pid" 2>/dev/null || fail "launcher ended while waiting for $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
-
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_until 10 "Xvfb" test -s "$work/display"
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
-  # Nor is there a session bus. Said so, libdbus (under SDL2) does not try to start one through
-  # the X server, a failure path on which it leaks.
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/pas-de-bus"
-}
 
 # start_launcher [NAME=VALUE...]: starts the copy from the other folder, in its own session, and
 # waits for its first paint.
@@ -110,46 +76,7 @@ wait_gone() {
   x "$x11_window" gone "$1" 10000 || fail "window $1 is still open"
 }
 
-# Names, sizes, times and modes of everything in the launcher's folder and its current folder.
-list_folders() {
-  (cd "$work" && find lanceur ailleurs -printf '%p %s %T@ %m\n' | LC_ALL=C sort)
-}
-
-# wait_exit SECONDS: waits for the launcher to end and checks how it ended.
-wait_exit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$launcher_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the launcher did not end"
-    sleep 0.05
-  done
-  local status=0
-  wait "$launcher_pid" || status=$?
-  launcher_pid=""
-  [ "$status" -eq 0 ] || fail "launcher exit status $status"
-  ! grep -qE 'Sanitizer|runtime error' "$work/stderr" || fail "a sanitizer reported a fault"
-  [ "$(list_folders)" = "$before" ] ||
-    fail "files were written:"$'\n'"$(diff <(echo "$before") <(list_folders) || true)"
-}
-
-# compare_pictures ACTUAL EXPECTED: pixel-exact; on a difference both are kept with a diff.
-compare_pictures() {
-  local size_a size_e
-  size_a=$(identify -format '%wx%h' "$1")
-  size_e=$(identify -format '%wx%h' "$2")
-  if [ "$size_a" = "$size_e" ] &&
-    cmp -s <(convert "$1" -alpha off -depth 8 rgb:-) <(convert "$2" -alpha off -depth 8 rgb:-); then
-    return 0
-  fi
-  local dir=$keep/e2e-$case_name
-  mkdir -p "$dir"
-  cp "$1" "$dir/actual.png"
-  cp "$2" "$dir/expected.png"
-  local pixels
-  pixels=$(compare -metric AE "$dir/actual.png" "$dir/expected.png" "$dir/difference.png" 2>&1 || true)
-  fail "screen differs from the preview ($size_a against $size_e, $pixels pixels differ): see $dir"
-}
-
-rm -rf "$keep/e2e-$case_name"
+rm -rf "$keep_dir"
 mkdir -p "$elsewhere"
 cp -a "$demo" "$folder"
 [ -x "$folder/QuarnInstall" ] || fail "no launcher in $demo"

@@ -1,0 +1,32 @@
+// HtmlHelpA for the Windows build, from the system's "hhctrl.ocx" loaded on first use, as the
+// HTML Help SDK's own library does. mingw-w64's import library would make the component a
+// load-time dependency, and the launcher must start without it to say that it is missing.
+#include "platform/win32api.h"
+
+namespace
+{
+
+using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+HtmlHelpAProc LoadHtmlHelpA()
+{
+    HMODULE hComponent = ::LoadLibraryA("hhctrl.ocx");
+    if (hComponent == nullptr)
+        return nullptr;
+    // Through a plain function pointer: GetProcAddress's type names no parameters.
+    FARPROC pfnEntry = ::GetProcAddress(hComponent, "HtmlHelpA");
+    return reinterpret_cast<HtmlHelpAProc>(reinterpret_cast<void (*)()>(pfnEntry));
+}
+
+} // namespace
+
+HWND WINAPI HtmlHelpA(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)
+{
+    // Found once and kept: the component stays loaded, as a load-time import would.
+    static HtmlHelpAProc s_pfnHtmlHelpA = nullptr;
+    if (s_pfnHtmlHelpA == nullptr)
+        s_pfnHtmlHelpA = LoadHtmlHelpA();
+    if (s_pfnHtmlHelpA == nullptr)
+        return nullptr;
+    return s_pfnHtmlHelpA(hwndCaller, pszFile, uCommand, dwData);
+}
