@@ -19,6 +19,7 @@
 #include "win32/Cursors.h"
 #include "win32/PrivateProfile.h"
 #include "win32/Processes.h"
+#include "win32/StartupInfo.h"
 #include "win32/Shell.h"
 #include "win32/HtmlHelp.h"
 #include "win32/WindowMessages.h"

@@ -1,9 +1,9 @@
 // The demo folder's installation program: it installs nothing, it only shows a French box so
 // that a person sees the launcher wait for it. Written over the Win32 header alone.
 //
-// Its one effect besides the box: when QUARN_DEMO_SETUP_LOG names a file, it appends the line
-// "debut <current directory>" before the box and "fin" after it, for end-to-end tests. It
-// writes nothing else, anywhere.
+// Its one effect besides the box: when QUARN_DEMO_SETUP_LOG names a file, it appends the lines
+// "debut <current directory>" and "affichage <show command it was started with, or -1>" before
+// the box and "fin" after it, for end-to-end tests. It writes nothing else, anywhere.
 
 #include "platform/win32api.h"
 
@@ -32,6 +32,15 @@ void AppendLogLine(const char* pszLogPath, const std::string& strLine)
     ::CloseHandle(hFile);
 }
 
+// A box ignores the show command, so the log is where the starting program's request shows.
+int GetStartupShow()
+{
+    STARTUPINFOA info{};
+    info.cb = sizeof(info);
+    ::GetStartupInfoA(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : -1;
+}
+
 std::string GetCurrentFolder()
 {
     char szFolder[1024] = "";
@@ -46,7 +55,10 @@ int RunDemoSetup()
     const char* pszLogPath = std::getenv("QUARN_DEMO_SETUP_LOG");
     const bool bLog = pszLogPath != nullptr && *pszLogPath != '\0';
     if (bLog)
+    {
         AppendLogLine(pszLogPath, "debut " + GetCurrentFolder());
+        AppendLogLine(pszLogPath, "affichage " + std::to_string(GetStartupShow()));
+    }
     ::MessageBoxA(nullptr, kText, kCaption, MB_ICONINFORMATION | MB_OK);
     if (bLog)
         AppendLogLine(pszLogPath, "fin");

@@ -26,20 +26,22 @@ struct Axis
     int64_t srcLo = 0;
     int64_t srcSize = 0;
     bool flip = false;
+    bool vertical = false;
 
-    // The nearest-pixel rule of Win32 as Wine draws it: shrinking rounds i * src / dest half
-    // up; enlarging takes the pixel under the destination pixel's centre, ties going down.
+    // Win32's nearest-pixel choice, as measured under Wine. Enlarging takes the pixel under the
+    // destination pixel's centre, ties going to the lower one. Shrinking rows rounds
+    // i * src / dest half up; shrinking columns takes (i + 1) * src / dest - 1/2, rounded down.
     // Sizes are at most 2^31 when they differ, so the products stay inside 64 bits.
     int64_t SourceOf(int64_t dest) const
     {
-        const int64_t i = dest - destLo;
-        const uint64_t src = uint64_t(srcSize), dst = uint64_t(destSize), u = uint64_t(i);
-        int64_t k = i;
-        if (srcSize > destSize)
-            k = static_cast<int64_t>((2 * u * src + dst) / (2 * dst));
-        else if (srcSize < destSize)
-            k = static_cast<int64_t>(((2 * u + 1) * src - 1) / (2 * dst));
-        return srcLo + (flip ? srcSize - 1 - k : k);
+        const uint64_t i = uint64_t(dest - destLo), src = uint64_t(srcSize),
+                       dst = uint64_t(destSize);
+        uint64_t k = i;
+        if (src < dst)
+            k = ((2 * i + 1) * src - 1) / (2 * dst);
+        else if (src > dst)
+            k = vertical ? (2 * i * src + dst) / (2 * dst) : (2 * (i + 1) * src - dst) / (2 * dst);
+        return srcLo + (flip ? srcSize - 1 - int64_t(k) : int64_t(k));
     }
 };
 
@@ -322,8 +324,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     // A bottom-up source rectangle is measured from the bottom row; rows are numbered from the top.
     if (!src.header.topDown)
         sy.lo = height - sy.lo - sy.size;
-    Axis x{dx.lo, dx.size, sx.lo, sx.size, dx.flip != sx.flip};
-    Axis y{dy.lo, dy.size, sy.lo, sy.size, dy.flip != sy.flip};
+    Axis x{dx.lo, dx.size, sx.lo, sx.size, dx.flip != sx.flip, false};
+    Axis y{dy.lo, dy.size, sy.lo, sy.size, dy.flip != sy.flip, true};
     try
     {
         Draw(dc->Surface(), src, x, y);

@@ -6,6 +6,7 @@
 #include "platform/win32/Cursors.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/StartupInfo.h"
 #include "platform/win32/SystemMetrics.h"
 
 #include <SDL.h>
@@ -54,16 +55,7 @@ WindowManager& WindowManager::Get()
 
 WindowManager::WindowManager()
 {
-    // The show command is the starting program's word to this process only, as Windows's
-    // STARTUPINFO is: programs started from here must not inherit it.
-    if (const char* pszShow = std::getenv("QUARN_STARTUP_SHOW"))
-    {
-        char* pEnd = nullptr;
-        const long nShow = std::strtol(pszShow, &pEnd, 10);
-        if (pEnd != pszShow && *pEnd == '\0' && nShow >= 0 && nShow <= 11)
-            m_nStartupShow = static_cast<int>(nShow);
-        unsetenv("QUARN_STARTUP_SHOW");
-    }
+    m_nStartupShow = GetStartupShowCommand();
 
     auto pDialogClass = std::make_shared<WindowClass>();
     pDialogClass->m_strName = kDialogClassName;

@@ -181,6 +181,9 @@ case "$case_name" in
     wait_until 10 "the setup's log" grep -q '^debut ' "$work/setup.log"
     [ "$(head -n 1 "$work/setup.log" | tr -d '\r')" = "debut $(to_windows "$elsewhere")" ] ||
       fail "the setup did not start in the launcher's current folder"
+    # SW_SHOWMAXIMIZED, which a box cannot show: the setup writes what it was asked for.
+    tr -d '\r' <"$work/setup.log" | grep -qx 'affichage 3' ||
+      fail "the setup was not asked to show maximised"
     # The launcher waits for its setup and reads no input meanwhile: this click waits too.
     click "${about_at[@]}"
     sleep 1
