@@ -3,7 +3,8 @@
 
 #include "jpeg/JPEGLibrary.h"
 
-// Stores the code and calls the error manager's exit routine. Should that routine return (the
+// Stores the code, makes the stream's message texts known to the error manager and calls its
+// exit routine; a text's parameters go into msg_parm first. Should that routine return (the
 // object is not registered with a processor), a COXJPEGException is thrown all the same, so
 // that no stream goes on with data it has just refused.
 [[noreturn]] void RaiseBMPError(j_common_ptr cinfo, int nCode);

@@ -12,6 +12,10 @@ const int kFileHeaderSize = 14;
 const int kInfoHeaderSize = 40;
 const int kColorTableEntries = 256;
 
+static_assert(kFileHeaderSize + kInfoHeaderSize + 4 * kColorTableEntries + OXBMP_MAX_PIXEL_BYTES <=
+                  0xFFFFFFFFULL,
+              "the 32-bit file size field must hold every image the writer takes");
+
 void PutWord(BYTE* p, unsigned nValue)
 {
     p[0] = static_cast<BYTE>(nValue & 0xFF);
@@ -51,15 +55,18 @@ BOOL COXBMPStream::InitOutput(j_decompress_ptr cinfo, int /*nUnused*/)
 
     jpeg_calc_output_dimensions(cinfo);
 
-    // The file size field is 32 bits: refuse images whose file could not state its size.
+    // In 64 bits: the claimed size is anything a header can state.
     const unsigned long long nDataWidth =
         static_cast<unsigned long long>(cinfo->output_width) * cinfo->output_components;
     const unsigned long long nRowWidth = (nDataWidth + 3) & ~3ULL;
-    const unsigned long long nFileSize = kFileHeaderSize + kInfoHeaderSize +
-                                         4ULL * kColorTableEntries +
-                                         nRowWidth * cinfo->output_height;
-    if (cinfo->output_width == 0 || cinfo->output_height == 0 || nFileSize > 0xFFFFFFFFULL)
+    if (cinfo->output_width == 0 || cinfo->output_height == 0)
         RaiseBMPError(reinterpret_cast<j_common_ptr>(cinfo), OXBMP_BAD_DIMENSIONS);
+    if (nRowWidth * cinfo->output_height > OXBMP_MAX_PIXEL_BYTES)
+    {
+        cinfo->err->msg_parm.i[0] = static_cast<int>(cinfo->output_width);
+        cinfo->err->msg_parm.i[1] = static_cast<int>(cinfo->output_height);
+        RaiseBMPError(reinterpret_cast<j_common_ptr>(cinfo), OXBMP_TOO_LARGE);
+    }
 
     m_nDataWidth = static_cast<JDIMENSION>(nDataWidth);
     m_nRowWidth = static_cast<JDIMENSION>(nRowWidth);

@@ -1,5 +1,6 @@
 // The BMP image stream. Writer: decoded rows kept in a libjpeg virtual array, then one complete
-// Windows BMP file (24-bit, or 8-bit with a 256-entry colour table) written bottom row first.
+// Windows BMP file (24-bit, or 8-bit with a 256-entry colour table) written bottom row first;
+// at most OXBMP_MAX_PIXEL_BYTES of pixel data.
 // Reader: uncompressed 8- and 24-bit BMP files (12-, 40- and 64-byte headers) handed to a
 // compressor as RGB rows, top row first. No RLE, no bit fields, no top-down files.
 #pragma once
@@ -22,10 +23,21 @@ enum
     OXBMP_TRACE_OS2_24 = 1010,    // trace: 24-bit, OS/2 core header
     OXBMP_TRACE_OS2_8 = 1011,     // trace: 8-bit, OS/2 core header
     OXBMP_TOO_MANY_COLORS = 1039, // quantizer map longer than 256 entries
-    // Ours: width or height 0, negative or beyond what the rows and the 32-bit file size can
-    // hold; refused before any array is requested.
-    OXBMP_BAD_DIMENSIONS = 1100
+    // Ours, refused before any array is requested: width or height 0, negative or beyond what
+    // the rows of the file or the compressor can hold.
+    OXBMP_BAD_DIMENSIONS = 1100,
+    // Ours: pixel data past OXBMP_MAX_PIXEL_BYTES. The one code with a text, as the user sees
+    // it: "Image trop grande : %d x %d pixels", output width and height.
+    OXBMP_TOO_LARGE = 1101
 };
+
+// Most pixel data (rows times padded row bytes) the writer takes. A few hundred bytes of JPEG
+// can claim gigapixels and the library makes up the rows the file lacks, so the claim alone
+// decides. The launcher's pictures are 800 x 600 (1.4 MB) and a 40-megapixel photograph still
+// passes. At the cap, a progressive file's coefficients (2 bytes a sample), the library's array
+// and the memory file (grown by half at a time) come to some 600 MB at once, which a 32-bit
+// process can still find room for; twice that could not be counted on.
+const unsigned long long OXBMP_MAX_PIXEL_BYTES = 128ULL * 1024 * 1024;
 
 class COXBMPStream : public COXImageStream
 {

@@ -5,13 +5,13 @@
 #                                    run per target; what the test command runs
 #   scripts/fuzz.sh --long TARGET N  N executions of one target on two workers
 # New inputs go to a temporary corpus, never into the committed one; crash inputs are left in
-# build-fuzz/artifacts.
+# build-fuzz/artifacts. QUARN_FUZZ_BUILD names another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 targets=(fuzz_dib_read fuzz_bmp_stream fuzz_jpeg_convert fuzz_profile fuzz_paths)
-build=$PWD/build-fuzz
+build=${QUARN_FUZZ_BUILD:-$PWD/build-fuzz}
 artifacts=$build/artifacts
 
 # Longest input worth trying: pictures need room for headers, tables and a few rows.
@@ -57,7 +57,7 @@ case $mode in
         mkdir -p "$scratch/$target"
         start=$SECONDS
         # A fixed seed makes the run the same each time; the loose time limit keeps a loaded
-        # machine from failing it, a picture that claims a huge size takes seconds to decode.
+        # machine from failing it, a picture just under the writer's size cap takes a second.
         if ! fuzz "$target" "$scratch/$target" -runs=2000 -seed=1 -timeout=60 \
             >"$scratch/$target.log" 2>&1; then
             cat "$scratch/$target.log"

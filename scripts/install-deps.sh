@@ -36,7 +36,8 @@ add_i386_architecture() {
 }
 
 # The Windows build compiles libjpeg-turbo from Debian's source package, which apt-get source
-# fetches only from deb-src entries. Adds deb-src beside deb in the deb822 source files.
+# fetches only from deb-src entries. Adds deb-src beside deb, in the deb822 source files and in
+# the one-line sources.list of older installations.
 enable_source_packages() {
   local changed=1 file
   for file in /etc/apt/sources.list.d/*.sources; do
@@ -44,6 +45,11 @@ enable_source_packages() {
     $sudo_cmd sed -i -E '/^Types:/{/deb-src/!s/$/ deb-src/}' "$file"
     changed=0
   done
+  file=/etc/apt/sources.list
+  if [ -f "$file" ] && grep -q '^deb ' "$file" && ! grep -q '^deb-src ' "$file"; then
+    sed -n 's/^deb /deb-src /p' "$file" | $sudo_cmd tee -a "$file" >/dev/null
+    changed=0
+  fi
   return $changed
 }
 

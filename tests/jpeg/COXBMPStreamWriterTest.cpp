@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace jpegtest;
@@ -184,20 +186,93 @@ TEST(COXBMPStreamWriter, WriteFailuresAreLibraryErrors)
     }
 }
 
-// Past what a BMP file can state in 32 bits: refused before the array is requested.
-TEST(COXBMPStreamWriter, RefusesImagesTooLargeForTheFileSizeField)
+// The image array is protected; whether it was asked for is what these tests are about.
+class ExposedBMPStream : public COXBMPStream
 {
-    const Bytes jpeg = MakeJPEG(JPEGOptions());
-    DecompressSession session;
-    jpeg_mem_src(&session.cinfo, jpeg.data(), jpeg.size());
-    jpeg_read_header(&session.cinfo, TRUE);
-    session.cinfo.image_width = 65500;
-    session.cinfo.image_height = 65500;
-    CMemFile memFile;
-    COXBMPStream bmp(&memFile);
-    const CaughtJPEG caught = CatchJPEG([&] { bmp.InitOutput(&session.cinfo, 1); });
-    EXPECT_TRUE(caught.bThrown);
-    EXPECT_EQ(OXBMP_BAD_DIMENSIONS, caught.nCode);
-    EXPECT_EQ(nullptr, bmp.m_buffer);
+public:
+    using COXBMPStream::COXBMPStream;
+    using COXBMPStream::m_pWholeImage;
+};
+
+// The JPEG with its frame header claiming another size.
+Bytes WithClaimedSize(Bytes jpeg, unsigned nWidth, unsigned nHeight)
+{
+    for (size_t i = 2; i + 9 < jpeg.size() && jpeg[i] == 0xFF;
+         i += 2 + (size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]))
+    {
+        if (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)
+        {
+            const uint8_t size[4] = {uint8_t(nHeight >> 8), uint8_t(nHeight), uint8_t(nWidth >> 8),
+                                     uint8_t(nWidth)};
+            std::copy(size, size + 4, jpeg.begin() + long(i) + 5);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+Bytes ReadFuzzInput(const std::string& name)
+{
+    return ReadFileBytes(std::string(QUARN_FUZZ_REGRESSIONS_DIR) + "/fuzz_jpeg_convert/" + name);
+}
+
+// Found by fuzzing: some hundred bytes claiming hundreds of megapixels were decoded to the
+// claimed size, the library making up every missing row. What the header claims is refused
+// before the array is asked for; up to the cap, rows times padded row bytes, it is taken.
+TEST(COXBMPStreamWriter, PixelDataPastTheCapIsRefusedBeforeAnyArray)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes jpeg;
+        const char* text; // nullptr: accepted
+    };
+    JPEGOptions gray;
+    gray.nWidth = 8;
+    gray.nHeight = 8;
+    gray.nComponents = 1;
+    const Bytes grayJPEG = MakeJPEG(gray);
+    const Bytes colourJPEG = MakeJPEG(JPEGOptions());
+    static_assert(OXBMP_MAX_PIXEL_BYTES == 16384ULL * 8192, "the cases are cut for 128 MiB");
+    const Case cases[] = {
+        {"fuzz input: gray", ReadFuzzInput("claims-52233x32775-gray.jpg"),
+         "Image trop grande : 52233 x 32775 pixels"},
+        {"fuzz input: progressive colour", ReadFuzzInput("claims-11273x16128-progressive.jpg"),
+         "Image trop grande : 11273 x 16128 pixels"},
+        {"gray, the cap exactly", WithClaimedSize(grayJPEG, 16384, 8192), nullptr},
+        {"gray, one row more", WithClaimedSize(grayJPEG, 16384, 8193),
+         "Image trop grande : 16384 x 8193 pixels"},
+        {"gray, over by its row padding only", WithClaimedSize(grayJPEG, 4095, 32775),
+         "Image trop grande : 4095 x 32775 pixels"},
+        {"colour, rows padded to the cap exactly", WithClaimedSize(colourJPEG, 5461, 8192),
+         nullptr},
+        {"colour, one row more", WithClaimedSize(colourJPEG, 5461, 8193),
+         "Image trop grande : 5461 x 8193 pixels"},
+        {"colour, past the file size field too", WithClaimedSize(colourJPEG, 65500, 65500),
+         "Image trop grande : 65500 x 65500 pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.jpeg.empty());
+        DecompressSession session;
+        jpeg_mem_src(&session.cinfo, c.jpeg.data(), c.jpeg.size());
+        ASSERT_EQ(JPEG_HEADER_OK, jpeg_read_header(&session.cinfo, TRUE));
+        CMemFile memFile;
+        ExposedBMPStream bmp(&memFile);
+        const CaughtJPEG caught = CatchJPEG([&] { bmp.InitOutput(&session.cinfo, 1); });
+        if (c.text == nullptr)
+        {
+            EXPECT_FALSE(caught.bThrown) << caught.text;
+            EXPECT_NE(nullptr, bmp.m_pWholeImage);
+            continue;
+        }
+        EXPECT_TRUE(caught.bThrown);
+        EXPECT_EQ(OXBMP_TOO_LARGE, caught.nCode);
+        EXPECT_EQ(c.text, caught.text);
+        EXPECT_EQ(nullptr, bmp.m_pWholeImage);
+        EXPECT_EQ(nullptr, bmp.m_buffer);
+    }
 }
 } // namespace

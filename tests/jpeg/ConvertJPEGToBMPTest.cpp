@@ -139,6 +139,8 @@ TEST_F(ConvertJPEGToBMPTest, FailuresShowOneBoxAndReturnNull)
         std::string text;
     };
     const std::string missing = m_dir.Path("missing.jpg");
+    const std::string huge = std::string(QUARN_FUZZ_REGRESSIONS_DIR) +
+                             "/fuzz_jpeg_convert/claims-11273x16128-progressive.jpg";
     const Case cases[] = {
         {"missing file", missing, Bytes(), false, "Exception : " + missing + " est introuvable."},
         {"empty file", m_dir.Path("empty.jpg"), Bytes(), true, "Exception : Empty input file"},
@@ -148,6 +150,8 @@ TEST_F(ConvertJPEGToBMPTest, FailuresShowOneBoxAndReturnNull)
          "Exception : JPEG datastream contains no image"},
         {"CMYK", m_dir.Path("cmyk.jpg"), MakeJPEG(cmyk), true,
          "Exception : Bogus message code 1005"},
+        {"claims 11273 x 16128 pixels", huge, Bytes(), false,
+         "Exception : Image trop grande : 11273 x 16128 pixels"},
     };
     for (const Case& c : cases)
     {
