@@ -1,7 +1,5 @@
 // Parameters split by Windows' command-line rules, which reach a started program in place of a
 // shell's. Our own helper, so Linux only.
-#ifndef _WIN32
-
 #include "platform/win32/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -39,5 +37,3 @@ TEST(CommandLineTest, SplitsAsWindowsProgramsDo)
 }
 
 } // namespace
-
-#endif

@@ -3,10 +3,6 @@
 // nested loops, timers inside the loop, subclassing, and message boxes modal to their owner.
 #include "WindowTestSupport.h"
 
-#ifndef _WIN32
-#include "platform/win32/Resources.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,15 +10,8 @@
 namespace
 {
 
+// Dialog template 901 of ConformanceTests.rc.
 constexpr WORD kTemplateId = 901;
-
-#ifndef _WIN32
-// On Windows the same template comes from the test program's resource script.
-const QuarnDialogResource g_template = {
-    kTemplateId, 1036,           0x80C800C0, 0, 0, 0, 199, 141, "A propos de QuarnInstall2003",
-    8,           "MS Sans Serif"};
-[[maybe_unused]] const bool g_bRegistered = (QuarnRegisterDialogResource(&g_template), true);
-#endif
 
 // What a dialog procedure saw; one per test, reached through a global as DLGPROCs are plain.
 struct DialogState
@@ -347,26 +336,5 @@ TEST_F(DialogTest, MapDialogRectUsesTheTemplateFont)
     EXPECT_EQ(299, g_rcMapped.right);
     EXPECT_EQ(229, g_rcMapped.bottom);
 }
-
-#ifndef _WIN32
-BOOL g_bOwnerEnabledInBox = TRUE;
-HWND g_hBoxOwner = nullptr;
-
-int AnswerBox(HWND, LPCSTR, LPCSTR, UINT)
-{
-    g_bOwnerEnabledInBox = IsWindowEnabled(g_hBoxOwner);
-    return IDOK;
-}
-
-TEST_F(DialogTest, MessageBoxDisablesItsOwnerWhileShown)
-{
-    g_hBoxOwner = m_hOwner;
-    QuarnMessageBoxHandler previous = QuarnSetMessageBoxHandler(AnswerBox);
-    EXPECT_EQ(IDOK, MessageBoxA(m_hOwner, "Texte", "Titre", MB_OK));
-    QuarnSetMessageBoxHandler(previous);
-    EXPECT_FALSE(g_bOwnerEnabledInBox);
-    EXPECT_TRUE(IsWindowEnabled(m_hOwner));
-}
-#endif
 
 } // namespace

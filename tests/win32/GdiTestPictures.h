@@ -29,6 +29,48 @@ const std::vector<COLORREF> kColors16 = {
     RGB(0xC6, 0xC6, 0xC6), RGB(0xFF, 0x84, 0xC6), RGB(0x42, 0xFF, 0x84), RGB(0xC6, 0x42, 0xFF),
 };
 
+// The header of an uncompressed DIB without colour table.
+inline BITMAPINFO Header(int width, int height, int bitCount)
+{
+    BITMAPINFO bmi;
+    std::memset(&bmi, 0, sizeof bmi);
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+    bmi.bmiHeader.biCompression = BI_RGB;
+    return bmi;
+}
+
+// A logical palette of the given colours, owned by the object.
+class TestPalette
+{
+public:
+    explicit TestPalette(const std::vector<COLORREF>& colors)
+        : m_storage(sizeof(LOGPALETTE) + colors.size() * sizeof(PALETTEENTRY))
+    {
+        auto* lp = reinterpret_cast<LOGPALETTE*>(m_storage.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(colors.size());
+        for (size_t i = 0; i < colors.size(); ++i)
+            lp->palPalEntry[i] = {GetRValue(colors[i]), GetGValue(colors[i]), GetBValue(colors[i]),
+                                  0};
+        m_hpal = CreatePalette(lp);
+    }
+    ~TestPalette()
+    {
+        if (m_hpal)
+            DeleteObject(m_hpal);
+    }
+    HPALETTE get() const { return m_hpal; }
+    LOGPALETTE* logical() { return reinterpret_cast<LOGPALETTE*>(m_storage.data()); }
+
+private:
+    std::vector<uint8_t> m_storage;
+    HPALETTE m_hpal = nullptr;
+};
+
 // A picture as palette indices, row 0 at the top.
 struct Picture
 {

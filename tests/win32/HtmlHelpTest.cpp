@@ -1,7 +1,5 @@
 // HtmlHelpA through the system folder's component, with the system folder set by
 // QUARN_SYSTEM_DIR to a temporary one. Linux only: the component here is a recording script.
-#ifndef _WIN32
-
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +62,3 @@ TEST_F(HtmlHelpTest, TheComponentIsStartedOnTheHelpFile)
 }
 
 } // namespace
-
-#endif

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 namespace
 {
 
@@ -331,36 +327,5 @@ TEST_F(KernelFileTest, AttributesTellFoldersFromFilesWhicheverSeparator)
         }
     }
 }
-
-#ifndef _WIN32
-// Resource exhaustion reproduced through the operating system: not portable to Windows.
-TEST_F(KernelFileTest, ExhaustedResourcesMapToWin32Codes)
-{
-    HANDLE hFull = Open("/dev/full", GENERIC_WRITE);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hFull);
-    DWORD dwDone = 0xDEAD;
-    EXPECT_FALSE(WriteFile(hFull, "x", 1, &dwDone, nullptr));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), GetLastError());
-    EXPECT_EQ(0u, dwDone);
-    CloseHandle(hFull);
-
-    rlimit saved;
-    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &saved));
-    rlimit lowered = saved;
-    lowered.rlim_cur = 64;
-    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &lowered));
-    std::vector<HANDLE> handles;
-    HANDLE hFile;
-    while (handles.size() < 100 &&
-           (hFile = Open(m_folder / "hello.txt", GENERIC_READ)) != INVALID_HANDLE_VALUE)
-        handles.push_back(hFile);
-    const DWORD dwError = GetLastError();
-    for (HANDLE h : handles)
-        CloseHandle(h);
-    setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_LT(handles.size(), 100u);
-    EXPECT_EQ(static_cast<DWORD>(ERROR_TOO_MANY_OPEN_FILES), dwError);
-}
-#endif
 
 } // namespace

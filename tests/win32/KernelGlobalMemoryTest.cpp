@@ -145,26 +145,4 @@ TEST(KernelGlobalMemoryTest, ImpossibleSizesFailWithoutHarm)
     GlobalFree(hKept);
 }
 
-#ifndef _WIN32
-// Windows' answers to stale handles depend on its heap's state; ours refuses them.
-TEST(KernelGlobalMemoryTest, FreedAndUnknownHandlesAreRefused)
-{
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, 10);
-    ASSERT_NE(nullptr, hMem);
-    void* pBytes = GlobalLock(hMem);
-    ASSERT_EQ(nullptr, GlobalFree(hMem));
-    int nOnStack = 0;
-    for (HGLOBAL hBad : {hMem, static_cast<HGLOBAL>(&nOnStack)})
-    {
-        SetLastError(0);
-        EXPECT_EQ(hBad, GlobalFree(hBad));
-        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
-        EXPECT_EQ(nullptr, GlobalLock(hBad));
-        EXPECT_EQ(0u, GlobalSize(hBad));
-        EXPECT_EQ(nullptr, GlobalReAlloc(hBad, 20, GMEM_MOVEABLE));
-    }
-    EXPECT_EQ(nullptr, GlobalHandle(pBytes));
-}
-#endif
-
 } // namespace

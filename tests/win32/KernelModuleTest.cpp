@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -73,17 +74,27 @@ TEST(KernelModuleTest, SystemDirectoryFollowsTheSizeRules)
 
 TEST(KernelModuleTest, LastErrorBelongsToEachThread)
 {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    DWORD dwOtherBefore = 0xDEAD;
+    // Starting and joining a thread may set this thread's last error itself: both threads set
+    // theirs only once the other is running, and read it back before anything else is called.
+    std::atomic<int> nStep{0};
+    DWORD dwOther = 0xDEAD;
     std::thread other(
         [&]
         {
-            dwOtherBefore = GetLastError();
             SetLastError(ERROR_ACCESS_DENIED);
+            nStep = 1;
+            while (nStep != 2)
+                std::this_thread::yield();
+            dwOther = GetLastError();
         });
+    while (nStep != 1)
+        std::this_thread::yield();
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    nStep = 2;
+    const DWORD dwOwn = GetLastError();
     other.join();
-    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), dwOtherBefore);
-    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), dwOwn);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), dwOther);
 }
 
 } // namespace

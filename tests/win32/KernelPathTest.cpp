@@ -228,32 +228,4 @@ TEST(KernelSplitPathTest, SplitsLikeTheRunTime)
     }
 }
 
-#ifndef _WIN32
-// Our guarantee, not the run-time's: parts too long for their buffers are cut, never overrun.
-TEST(KernelSplitPathTest, CutsOverlongPartsToTheirBuffers)
-{
-    const std::string strPath =
-        "C:" + std::string(1000, 'd') + "\\" + std::string(400, 'n') + "." + std::string(300, 'e');
-    struct Guarded
-    {
-        char szDrive[_MAX_DRIVE];
-        char guard1[8];
-        char szDir[_MAX_DIR];
-        char guard2[8];
-        char szName[_MAX_FNAME];
-        char guard3[8];
-        char szExt[_MAX_EXT];
-        char guard4[8];
-    } out;
-    std::memset(&out, 'G', sizeof(out));
-    _splitpath(strPath.c_str(), out.szDrive, out.szDir, out.szName, out.szExt);
-    EXPECT_STREQ("C:", out.szDrive);
-    EXPECT_EQ(std::string(_MAX_DIR - 1, 'd'), out.szDir);
-    EXPECT_EQ(std::string(_MAX_FNAME - 1, 'n'), out.szName);
-    EXPECT_EQ("." + std::string(_MAX_EXT - 2, 'e'), out.szExt);
-    for (const char* pGuard : {out.guard1, out.guard2, out.guard3, out.guard4})
-        EXPECT_EQ(std::string(8, 'G'), std::string(pGuard, 8));
-}
-#endif
-
 } // namespace

@@ -1,8 +1,7 @@
 // Message boxes: what a test handler receives and answers, the French buttons of each style,
 // and the answer given when no box can be shown. Our own extensions, so Linux only.
-#ifndef _WIN32
+#include "WindowTestSupport.h"
 
-#include "platform/win32api.h"
 #include "platform/win32/MessageBoxButtons.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +117,26 @@ TEST(MessageBoxDeathTest, WithoutADisplayTheBoxGoesToStderrAndTheFirstButtonAnsw
         ::testing::ExitedWithCode(IDYES), "Titre: Corps du message");
 }
 
-} // namespace
+TEST_F(MessageBoxTest, BoxDisablesItsOwnerWhileShown)
+{
+    MessageRecorder recorder;
+    HWND hOwner = CreateRecordedWindow(200, 150);
+    ASSERT_NE(nullptr, hOwner);
+    PumpMessages();
+    static HWND s_hOwner;
+    static BOOL s_bOwnerEnabledInBox;
+    s_hOwner = hOwner;
+    s_bOwnerEnabledInBox = TRUE;
+    QuarnSetMessageBoxHandler(
+        [](HWND, LPCSTR, LPCSTR, UINT)
+        {
+            s_bOwnerEnabledInBox = IsWindowEnabled(s_hOwner);
+            return IDOK;
+        });
+    EXPECT_EQ(IDOK, MessageBoxA(hOwner, "Texte", "Titre", MB_OK));
+    EXPECT_FALSE(s_bOwnerEnabledInBox);
+    EXPECT_TRUE(IsWindowEnabled(hOwner));
+    DestroyWindow(hOwner);
+}
 
-#endif
+} // namespace

@@ -2,8 +2,6 @@
 // for, documents, links and host names handed to the opener, the French error boxes and codes,
 // and no child left as a zombie. Linux only: the programs are #! scripts and the opener is a
 // recording xdg-open put first in PATH.
-#ifndef _WIN32
-
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -344,5 +342,3 @@ TEST_F(ShellExecuteTest, NoChildIsLeftAsAZombie)
 }
 
 } // namespace
-
-#endif

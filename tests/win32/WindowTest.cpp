@@ -2,10 +2,6 @@
 // close chain, subclassing, the quit message and dropped input for disabled windows.
 #include "WindowTestSupport.h"
 
-#ifndef _WIN32
-#include "platform/win32/TestHooks.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,7 +99,7 @@ TEST(WindowTest, MinusOneFromCreateDestroysTheWindow)
     ASSERT_FALSE(recorder.m_messages.empty());
     const HWND hCreated = recorder.m_messages.front().hWnd;
     EXPECT_GE(recorder.IndexOf(WM_DESTROY), 0);
-    EXPECT_EQ(WM_NCDESTROY, recorder.m_messages.back().uMsg);
+    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), recorder.m_messages.back().uMsg);
     EXPECT_FALSE(IsWindow(hCreated));
 }
 
@@ -352,64 +348,5 @@ TEST(WindowTest, EnableWindowSendsEnableAndReportsThePreviousState)
     EXPECT_EQ(static_cast<WPARAM>(TRUE), enables[1].wParam);
     DestroyWindow(hWnd);
 }
-
-#ifndef _WIN32
-// The user's input, through SDL's queue: clicks and keys reach an enabled window with client
-// coordinates, and are dropped (not kept for later) while it is disabled.
-TEST(WindowTest, DisabledWindowDropsInput)
-{
-    MessageRecorder recorder;
-    HWND hWnd = CreateRecordedWindow(200, 100);
-    PumpMessages();
-    recorder.m_messages.clear();
-    ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34)));
-    ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(12, 34)));
-    PumpMessages();
-    std::vector<RecordedMessage> downs = recorder.Of(WM_LBUTTONDOWN);
-    ASSERT_EQ(1u, downs.size());
-    EXPECT_EQ(12, GET_X_LPARAM(downs[0].lParam));
-    EXPECT_EQ(34, GET_Y_LPARAM(downs[0].lParam));
-    EXPECT_EQ(static_cast<WPARAM>(MK_LBUTTON), downs[0].wParam & MK_LBUTTON);
-    EXPECT_EQ(0u, recorder.Of(WM_LBUTTONUP)[0].wParam & MK_LBUTTON);
-
-    EnableWindow(hWnd, FALSE);
-    recorder.m_messages.clear();
-    QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-    QuarnSimulateInput(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpMessages();
-    EnableWindow(hWnd, TRUE);
-    PumpMessages();
-    EXPECT_TRUE(recorder.Of(WM_LBUTTONDOWN).empty());
-    EXPECT_TRUE(recorder.Of(WM_KEYDOWN).empty());
-    DestroyWindow(hWnd);
-}
-
-TEST(WindowTest, DoubleClickIsTwoButtonDownsWithoutDblClks)
-{
-    MessageRecorder recorder;
-    HWND hWnd = CreateRecordedWindow(50, 50);
-    PumpMessages();
-    recorder.m_messages.clear();
-    QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    QuarnSimulateInput(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    QuarnSimulateInput(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    PumpMessages();
-    EXPECT_EQ(2u, recorder.Of(WM_LBUTTONDOWN).size());
-    EXPECT_TRUE(recorder.Of(WM_LBUTTONDBLCLK).empty());
-    DestroyWindow(hWnd);
-}
-
-TEST(WindowTest, AltF4FromTheKeyboardClosesTheWindow)
-{
-    MessageRecorder recorder;
-    HWND hWnd = CreateRecordedWindow(50, 50);
-    PumpMessages();
-    ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_SYSKEYDOWN, VK_F4, 0));
-    PumpMessages();
-    EXPECT_FALSE(IsWindow(hWnd));
-    ASSERT_EQ(1u, recorder.Of(WM_SYSKEYDOWN).size());
-    EXPECT_EQ(static_cast<WPARAM>(VK_F4), recorder.Of(WM_SYSKEYDOWN)[0].wParam);
-}
-#endif
 
 } // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows program and its tests with mingw-w64 and runs them under Wine:
+#   scripts/test-windows.sh [BUILD_DIR]   (default build-win32)
+# The test programs share one Wine prefix and one Xvfb of the build folder, which the run's
+# last test ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${1:-build-win32}
+scripts/build-windows.sh "$dir"
+cmake -S . -B "$dir" -DQUARN_BUILD_TESTS=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+(cd "$dir" && ctest --output-on-failure -j "$(nproc)")
