@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 dir=${1:-build-win32}
 scripts/build-windows.sh "$dir"
-cmake -S . -B "$dir" -DQUARN_BUILD_TESTS=ON >/dev/null
+# QUARN_PREVIEW: the Linux build's quarnpreview, for the end-to-end screen comparisons.
+cmake -S . -B "$dir" -DQUARN_BUILD_TESTS=ON ${QUARN_PREVIEW:+"-DQUARN_PREVIEW=$QUARN_PREVIEW"} >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 (cd "$dir" && ctest --output-on-failure -j "$(nproc)")

@@ -1,6 +1,7 @@
 // SetDIBitsToDevice and StretchDIBits: a caller's DIB drawn onto a device context's surface,
 // clipped to the surface and to the source, nearest-neighbour when stretched (every stretch
 // mode, since surfaces are colour). Device coordinates whatever the mapping mode; SRCCOPY only.
+// Source rows count from the picture's bottom row, top-down pictures included, as in Win32.
 #include "GdiDibSource.h"
 
 #include "LastError.h"
@@ -52,10 +53,15 @@ struct Span
     bool flip;
 };
 
-// A negative extent runs backwards from pos: the span is mirrored.
+// A negative extent runs backwards from pos, pos included: the span is mirrored.
 Span MakeSpan(int64_t pos, int64_t extent)
 {
-    return extent < 0 ? Span{pos + extent, -extent, true} : Span{pos, extent, false};
+    return extent < 0 ? Span{pos + extent + 1, -extent, true} : Span{pos, extent, false};
+}
+
+bool Meets(int64_t lo, int64_t size, int64_t limit)
+{
+    return size > 0 && lo < limit && lo + size > 0;
 }
 
 // The destination pixels that are on the surface and sample a source pixel that exists.
@@ -115,9 +121,16 @@ void CopyRows(const DibSource& src, const QuarnSurface& surface, const Pairs& ro
 
 // Run-length data can only be read in stream order, bottom row first, so each source row is
 // decoded once into a line of the sampled columns and then written to every row that shows
-// it. Pixels the stream skips are never written: the destination keeps them.
-void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pairs cols)
+// it. Pixels the stream skips keep the destination, unless fillSkipped gives them the first
+// colour of the table, as Win32 does when it scales or mirrors.
+void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pairs cols,
+             bool fillSkipped)
 {
+    if (fillSkipped)
+        for (const auto& row : rows)
+            for (const auto& col : cols)
+                surface.Put(col.second, row.second, src.colors[0]);
+
     std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::sort(cols.begin(), cols.end());
     std::vector<uint32_t> line(cols.size());
@@ -164,7 +177,8 @@ void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pair
     flush();
 }
 
-void Draw(QuarnSurface* surface, const DibSource& src, const Axis& x, const Axis& y)
+void Draw(QuarnSurface* surface, const DibSource& src, const Axis& x, const Axis& y,
+          bool fillSkipped = false)
 {
     if (!surface || !surface->topRow)
         return;
@@ -173,7 +187,7 @@ void Draw(QuarnSurface* surface, const DibSource& src, const Axis& x, const Axis
     if (cols.empty() || rows.empty())
         return;
     if (src.IsRle())
-        DrawRle(src, *surface, rows, cols);
+        DrawRle(src, *surface, rows, cols, fillSkipped);
     else
     {
         switch (src.header.bitCount)
@@ -232,25 +246,16 @@ bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** 
     return true;
 }
 
-// The uncompressed band whose first row in the caller's buffer is, counted from the bottom
-// for a bottom-up image, the given scan line.
-void SetBand(DibSource* src, const uint8_t* bits, int startScan, int lines)
+// The caller's uncompressed rows as the picture drawn from, row 0 at the top: the buffer's
+// first row for a top-down image, its last for a bottom-up one.
+void SetBand(DibSource* src, const uint8_t* bits, int lines)
 {
     const DibHeader& h = src->header;
     const ptrdiff_t stride = static_cast<ptrdiff_t>(h.stride);
+    src->firstRow = 0;
     src->rowCount = lines;
-    if (h.topDown)
-    {
-        src->firstRow = startScan;
-        src->firstRowBits = bits;
-        src->stride = stride;
-    }
-    else
-    {
-        src->firstRow = h.height - startScan - lines;
-        src->firstRowBits = bits + (lines - 1) * stride;
-        src->stride = -stride;
-    }
+    src->firstRowBits = h.topDown ? bits : bits + (lines - 1) * stride;
+    src->stride = h.topDown ? stride : -stride;
 }
 
 } // namespace
@@ -264,27 +269,47 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     if (!Prepare(hdc, lpvBits, lpbmi, ColorUse, &dc, &src))
         return 0;
     const int height = src.header.height;
-    int lines = 0;
+    if (cLines == 0)
+        return 0;
+    int64_t lines = cLines;
+    int64_t top = 0; // of the source rectangle, in the rows drawn from
     if (src.IsRle())
     {
-        // Run-length data always holds the whole image: the band starts at the bottom row.
-        lines = static_cast<int>(std::min<uint64_t>(cLines, height));
-        src.firstRow = height - lines;
-        src.rowCount = lines;
+        // Run-length data always holds the whole image, whatever the scan lines say.
+        if (w == 0 || h == 0 || int64_t(xSrc) + w <= 0 || int64_t(ySrc) + h <= 0)
+            return 0;
+        lines = height;
+        src.rowCount = height;
+        top = int64_t(height) - ySrc - h;
     }
     else
     {
         if (StartScan >= static_cast<UINT>(height))
             return 0;
-        lines = static_cast<int>(std::min<uint64_t>(cLines, height - StartScan));
-        SetBand(&src, static_cast<const uint8_t*>(lpvBits), static_cast<int>(StartScan), lines);
+        // The band's rows are counted from its bottom; a top-down band is not cut to the image
+        // for the count, only for the rows read.
+        const int64_t available = int64_t(height) - StartScan;
+        if (!src.header.topDown)
+            lines = std::min(lines, available);
+        top = int64_t(StartScan) + lines - ySrc - h;
+        if (top > 0 && src.header.topDown && top >= lines)
+            return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
+        if (top > 0 && !src.header.topDown)
+        {
+            // Rows above the rectangle are not part of the transfer.
+            if (top >= lines)
+                return 0;
+            lines -= top;
+            top = 0;
+        }
+        SetBand(&src, static_cast<const uint8_t*>(lpvBits),
+                static_cast<int>(std::min(lines, available)));
     }
-    if (lines == 0)
+    // Only the uncompressed transfer reports a rectangle that misses the picture.
+    if (!src.IsRle() && (!Meets(xSrc, w, src.header.width) || !Meets(top, h, src.rowCount)))
         return 0;
 
     Axis x{xDest, w, xSrc, w, false};
-    // A bottom-up source rectangle is measured from the bottom row; rows are numbered from the top.
-    const int64_t top = src.header.topDown ? int64_t(ySrc) : int64_t(height) - ySrc - int64_t(h);
     Axis y{yDest, h, top, h, false};
     try
     {
@@ -295,7 +320,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    return lines;
+    return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
@@ -315,25 +340,26 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     src.firstRow = 0;
     src.rowCount = height;
     if (!src.IsRle())
-        SetBand(&src, static_cast<const uint8_t*>(lpBits), 0, height);
+        SetBand(&src, static_cast<const uint8_t*>(lpBits), height);
 
     const Span dx = MakeSpan(xDest, DestWidth);
     const Span sx = MakeSpan(xSrc, SrcWidth);
     const Span dy = MakeSpan(yDest, DestHeight);
     Span sy = MakeSpan(ySrc, SrcHeight);
-    // A bottom-up source rectangle is measured from the bottom row; rows are numbered from the top.
-    if (!src.header.topDown)
-        sy.lo = height - sy.lo - sy.size;
+    sy.lo = height - sy.lo - sy.size;
+    if (!Meets(sx.lo, sx.size, src.header.width) || !Meets(sy.lo, sy.size, height))
+        return 0;
     Axis x{dx.lo, dx.size, sx.lo, sx.size, dx.flip != sx.flip, false};
     Axis y{dy.lo, dy.size, sy.lo, sy.size, dy.flip != sy.flip, true};
+    const bool copy = dx.size == sx.size && dy.size == sy.size && !x.flip && !y.flip;
     try
     {
-        Draw(dc->Surface(), src, x, y);
+        Draw(dc->Surface(), src, x, y, !copy);
     }
     catch (const std::bad_alloc&)
     {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    return static_cast<int>(std::min<int64_t>(sy.size, INT_MAX));
+    return height;
 }

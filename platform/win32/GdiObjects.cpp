@@ -153,10 +153,12 @@ HBRUSH DefaultBrush()
 
 void Reselect(HGDIOBJ from, HGDIOBJ to)
 {
-    if (Object* old = FindObject(from))
-        --old->selectCount;
+    // Taking the new one first keeps an object reselected into the same context alive.
     if (Object* now = FindObject(to))
         ++now->selectCount;
+    Object* old = FindObject(from);
+    if (old && --old->selectCount == 0 && old->deletePending)
+        RemoveObject(from);
 }
 
 void NotifyDrawn(QuarnSurface* surface, const RECT& rect)
@@ -186,8 +188,12 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
     // Stock objects outlive every caller; deleting one is harmless and changes nothing.
     if (object->stock)
         return TRUE;
+    // Win32 defers the deletion of a selected object until it is deselected, and says it worked.
     if (object->selectCount > 0)
-        return FALSE;
+    {
+        object->deletePending = true;
+        return TRUE;
+    }
     RemoveObject(ho);
     return TRUE;
 }

@@ -28,7 +28,8 @@ struct Object
 
     const ObjectKind kind;
     bool stock = false;
-    int selectCount = 0; // device contexts holding this object; a selected object is not deleted
+    int selectCount = 0;        // device contexts holding this object
+    bool deletePending = false; // deleted while selected: goes when the last one lets go
 };
 
 struct Bitmap : Object
@@ -99,7 +100,8 @@ HBITMAP DefaultBitmap();
 HPALETTE DefaultPalette();
 HBRUSH DefaultBrush();
 
-// Moves a device context's selection from one object to another, keeping the select counts.
+// Moves a device context's selection from one object to another, keeping the select counts;
+// an object deleted while selected goes once no device context holds it.
 void Reselect(HGDIOBJ from, HGDIOBJ to);
 
 // Tells the surface's owner which rectangle a drawing call touched.

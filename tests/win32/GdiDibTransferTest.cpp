@@ -21,7 +21,8 @@ Picture PatternPicture(int width, int height, size_t colors)
 }
 
 // Calls one transfer 1:1 with a source rectangle given from the top of the picture, as a
-// person reads it; bottom-up DIBs take their source y from the bottom row.
+// person reads it; both transfers take their source y from the bottom row, even for top-down
+// DIBs.
 enum class Call
 {
     SetDIBits,
@@ -32,7 +33,7 @@ int DrawUnscaled(Call call, HDC hdc, Dib& dib, int xDest, int yDest, int xSrc, i
                  int h)
 {
     const int height = std::abs(dib.header().biHeight);
-    const int ySrc = dib.header().biHeight > 0 ? height - srcTop - h : srcTop;
+    const int ySrc = height - srcTop - h;
     if (call == Call::SetDIBits)
         return SetDIBitsToDevice(hdc, xDest, yDest, w, h, xSrc, ySrc, 0, height, dib.bits.data(),
                                  dib.bmi(), DIB_RGB_COLORS);
@@ -85,31 +86,38 @@ TEST(GdiDibTransfer, EveryBitDepthIsCopiedPixelForPixel)
 
 TEST(GdiDibTransfer, SetDIBitsToDeviceTakesSourceRectanglesAndBandsFromTheBottom)
 {
-    // A 7x5 bottom-up picture; rows are named here from the top, as they are seen.
+    // A 7x5 picture; rows are named here from the top, as they are seen. The source rectangle's
+    // top row in the band is startScan + lines - ySrc - h, whatever the picture's orientation.
     struct Case
     {
         const char* name;
+        bool topDown;
         int xDest, yDest, w, h, xSrc, ySrc;
         UINT startScan, lines;
-        int srcTop;           // top row of the source rectangle, from the top
-        int bandTop, bandEnd; // rows present in the band, from the top
+        int srcTop;           // picture row drawn at yDest
+        int bandTop, bandEnd; // picture rows present in the band
         int result;
     };
     const Case cases[] = {
-        {"whole picture", 1, 1, 7, 5, 0, 0, 0, 5, 0, 0, 5, 5},
-        {"inner rectangle", 1, 1, 3, 2, 2, 1, 0, 5, 2, 0, 5, 5},
-        {"rectangle at the top", 0, 0, 4, 2, 3, 3, 0, 5, 0, 0, 5, 5},
-        {"bottom band", 1, 1, 7, 5, 0, 0, 0, 2, 0, 3, 5, 2},
-        {"top band", 1, 1, 7, 5, 0, 0, 2, 3, 0, 0, 3, 3},
-        {"band cut by the picture's top", 1, 1, 7, 5, 0, 0, 3, 10, 0, 0, 2, 2},
-        {"band and rectangle", 2, 2, 4, 3, 1, 1, 2, 2, 1, 1, 3, 2},
+        {"whole picture", false, 1, 1, 7, 5, 0, 0, 0, 5, 0, 0, 5, 5},
+        // Rows above the rectangle are dropped from the count.
+        {"inner rectangle", false, 1, 1, 3, 2, 2, 1, 0, 5, 2, 0, 5, 3},
+        {"rectangle at the top", false, 0, 0, 4, 2, 3, 3, 0, 5, 0, 0, 5, 5},
+        {"bottom band", false, 1, 1, 7, 5, 0, 0, 0, 2, 0, 3, 5, 2},
+        {"top band", false, 1, 1, 7, 5, 0, 0, 2, 3, 0, 0, 3, 3},
+        {"band cut by the picture's top", false, 1, 1, 7, 5, 0, 0, 3, 10, 0, 0, 2, 2},
+        {"band and rectangle", false, 2, 2, 4, 3, 1, 1, 2, 2, 1, 1, 3, 2},
+        {"top-down inner rectangle", true, 1, 1, 3, 2, 2, 1, 0, 5, 2, 0, 5, 5},
+        {"top-down band", true, 1, 1, 7, 5, 0, 0, 2, 2, 1, 2, 4, 2},
+        // A top-down band is not cut to the picture: its count shifts the rectangle down.
+        {"top-down band past the picture", true, 1, 1, 7, 5, 0, 0, 0, 9, 4, 0, 5, 9},
     };
     const Picture pic = PatternPicture(7, 5, 16);
-    Dib dib = EncodeDib(pic, 8, false);
     const size_t stride = Stride(7, 8);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        Dib dib = EncodeDib(pic, 8, c.topDown);
         // The caller's buffer holds only the band's rows; anything read past it is a fault.
         const size_t rows = std::min<size_t>(c.lines, 5 - c.startScan);
         std::vector<uint8_t> band(dib.bits.begin() + c.startScan * stride,
@@ -171,7 +179,8 @@ TEST(GdiDibTransfer, UnscaledTransfersClipToTheSurfaceAndTheSource)
 
 TEST(GdiDibTransfer, StretchDIBitsStretchesShrinksAndMirrors)
 {
-    // Source rectangles are bottom-up: ySrc counts from the picture's bottom row.
+    // Source rectangles are bottom-up: ySrc counts from the picture's bottom row. A negative
+    // extent runs back from its position, which it includes.
     using Map = std::function<std::pair<int, int>(int i, int j)>;
     struct Case
     {
@@ -189,12 +198,18 @@ TEST(GdiDibTransfer, StretchDIBitsStretchesShrinksAndMirrors)
          [](int i, int j) { return std::make_pair(i / 2, j / 2); }},
         {"inner rectangle up 2x", 2, 2, 6, 4, 1, 2, 3, 2, 2, 2, 6, 4,
          [](int i, int j) { return std::make_pair(1 + i / 2, 1 + j / 2); }},
-        {"mirrored across", 8, 1, -7, 5, 0, 0, 7, 5, 1, 1, 7, 5,
+        {"mirrored across", 7, 1, -7, 5, 0, 0, 7, 5, 1, 1, 7, 5,
          [](int i, int j) { return std::make_pair(6 - i, j); }},
-        {"mirrored upside down", 1, 6, 7, -5, 0, 0, 7, 5, 1, 1, 7, 5,
+        {"mirrored upside down", 1, 5, 7, -5, 0, 0, 7, 5, 1, 1, 7, 5,
          [](int i, int j) { return std::make_pair(i, 4 - j); }},
-        {"mirrored both ways up 2x", 14, 10, -14, -10, 0, 0, 7, 5, 0, 0, 14, 10,
+        {"mirrored both ways up 2x", 13, 9, -14, -10, 0, 0, 7, 5, 0, 0, 14, 10,
          [](int i, int j) { return std::make_pair(6 - i / 2, 4 - j / 2); }},
+        {"source mirrored across", 1, 1, 7, 5, 6, 0, -7, 5, 1, 1, 7, 5,
+         [](int i, int j) { return std::make_pair(6 - i, j); }},
+        {"source mirrored upside down", 1, 1, 7, 5, 0, 4, 7, -5, 1, 1, 7, 5,
+         [](int i, int j) { return std::make_pair(i, 4 - j); }},
+        {"source and destination mirrored", 7, 1, -7, 5, 6, 0, -7, 5, 1, 1, 7, 5,
+         [](int i, int j) { return std::make_pair(i, j); }},
     };
     const Picture pic = PatternPicture(7, 5, 16);
     for (int bits : {4, 24})
@@ -206,7 +221,7 @@ TEST(GdiDibTransfer, StretchDIBitsStretchesShrinksAndMirrors)
             SCOPED_TRACE(name);
             MemorySurface surface(16, 12);
             SetStretchBltMode(surface.hdc(), COLORONCOLOR);
-            EXPECT_EQ(std::abs(c.srcHeight),
+            EXPECT_EQ(5, // the picture's height, whatever the rectangle
                       StretchDIBits(surface.hdc(), c.xDest, c.yDest, c.destWidth, c.destHeight,
                                     c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, dib.bits.data(),
                                     dib.bmi(), DIB_RGB_COLORS, SRCCOPY));
@@ -321,28 +336,84 @@ TEST(GdiDibTransfer, RleStreamsDecodeEveryEscape)
             CheckRle(c, call);
 }
 
-TEST(GdiDibTransfer, StretchedRleLeavesSkippedPixelsAlone)
+TEST(GdiDibTransfer, ScaledOrMirroredRleGivesSkippedPixelsTheFirstColour)
 {
-    const std::vector<std::string> rows = {"....", ".3..", "12.."};
+    // The 4x3 picture, from the top: "....", ".3..", "12..". Drawn 1:1 the skipped pixels keep
+    // the destination (see above); scaled or mirrored, they take colour 0, here not black.
+    const std::vector<COLORREF> palette = {kColors16[6], kColors16[1], kColors16[2], kColors16[3]};
     Dib dib = MakeRleDib(
-        4, 3, false, kColors16,
+        4, 3, false, palette,
         {0x01, 0x01, 0x01, 0x02, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x01, 0x03, 0x00, 0x01});
-    MemorySurface surface(10, 8);
-    SetStretchBltMode(surface.hdc(), COLORONCOLOR);
-    EXPECT_EQ(3, StretchDIBits(surface.hdc(), 1, 1, 8, 6, 0, 0, 4, 3, dib.bits.data(), dib.bmi(),
-                               DIB_RGB_COLORS, SRCCOPY));
-    std::vector<std::string> doubled;
-    for (const std::string& row : rows)
+    struct Case
     {
-        std::string wide;
-        for (char c : row)
-            wide += std::string(2, c);
-        doubled.push_back(wide);
-        doubled.push_back(wide);
+        const char* name;
+        int xDest, yDest, destWidth, destHeight;
+        std::vector<std::string> rows; // at (1, 1)
+    };
+    const Case cases[] = {
+        {"up 2x",
+         1,
+         1,
+         8,
+         6,
+         {"00000000", "00000000", "00330000", "00330000", "11220000", "11220000"}},
+        {"up 2x down only", 1, 1, 4, 6, {"0000", "0000", "0300", "0300", "1200", "1200"}},
+        {"mirrored across", 4, 1, -4, 3, {"0000", "0030", "0021"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MemorySurface surface(10, 8);
+        SetStretchBltMode(surface.hdc(), COLORONCOLOR);
+        EXPECT_EQ(3, StretchDIBits(surface.hdc(), c.xDest, c.yDest, c.destWidth, c.destHeight, 0, 0,
+                                   4, 3, dib.bits.data(), dib.bmi(), DIB_RGB_COLORS, SRCCOPY));
+        Canvas expected(10, 8);
+        expected.Draw(1, 1, c.rows, palette);
+        ExpectSurface(surface, expected, std::string("rle-scaled-") + c.name);
     }
-    Canvas expected(10, 8);
-    expected.Draw(1, 1, doubled, kColors16);
-    ExpectSurface(surface, expected, "rle-stretched-2x");
+}
+
+TEST(GdiDibTransfer, ColorOnColorPicksTheNearestSourcePixel)
+{
+    // Source index shown by each destination pixel, from the picture's top and left; measured
+    // on Win32. Rows and columns round differently when shrinking.
+    struct Case
+    {
+        int src, dst;
+        std::vector<int> rows, cols;
+    };
+    const Case cases[] = {
+        {7, 5, {0, 1, 3, 4, 6}, {0, 2, 3, 5, 6}},
+        {5, 7, {0, 1, 1, 2, 3, 3, 4}, {0, 1, 1, 2, 3, 3, 4}},
+        {10, 4, {0, 3, 5, 8}, {2, 4, 7, 9}},
+        {4, 10, {0, 0, 0, 1, 1, 2, 2, 2, 3, 3}, {0, 0, 0, 1, 1, 2, 2, 2, 3, 3}},
+        {3, 2, {0, 2}, {1, 2}},
+        {2, 3, {0, 0, 1}, {0, 0, 1}},
+        {9, 4, {0, 2, 5, 7}, {1, 4, 6, 8}},
+        {4, 9, {0, 0, 1, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 1, 2, 2, 3, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool vertical : {true, false})
+        {
+            const std::string name = std::to_string(c.src) + "->" + std::to_string(c.dst) +
+                                     (vertical ? "-rows" : "-columns");
+            SCOPED_TRACE(name);
+            // A one-pixel-wide (or high) 32-bit picture whose pixel k has the colour k.
+            const int w = vertical ? 1 : c.src;
+            const int h = vertical ? c.src : 1;
+            const Picture pic = MakePicture(w, h, kColors16, [&](int x, int y) { return x + y; });
+            Dib dib = EncodeDib(pic, 32, false);
+            MemorySurface surface(vertical ? 1 : c.dst, vertical ? c.dst : 1);
+            SetStretchBltMode(surface.hdc(), COLORONCOLOR);
+            StretchDIBits(surface.hdc(), 0, 0, surface.width(), surface.height(), 0, 0, w, h,
+                          dib.bits.data(), dib.bmi(), DIB_RGB_COLORS, SRCCOPY);
+            const std::vector<int>& picks = vertical ? c.rows : c.cols;
+            for (int i = 0; i < c.dst; ++i)
+                EXPECT_EQ(kColors16[picks[i]], vertical ? surface.At(0, i) : surface.At(i, 0))
+                    << "destination pixel " << i;
+        }
+    }
 }
 
 TEST(GdiDibTransfer, DamagedRleStreamsStayInsideTheirData)

@@ -1,6 +1,7 @@
 // Tests of GDI objects and device-context state: DIB sections, selection and deletion rules,
 // stock objects, single pixels, stretch and mapping modes, palettes.
 #include "GdiTestPictures.h"
+#include "RunningUnderWine.h"
 
 using namespace gditest;
 
@@ -73,7 +74,7 @@ TEST(GdiObjects, DibSectionsRefuseImpossibleHeaders)
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0));
 }
 
-TEST(GdiObjects, SelectedObjectsCannotBeDeletedOrSharedAndStockObjectsSurvive)
+TEST(GdiObjects, SelectedObjectsAreDeletedOnceDeselectedAndStockObjectsSurvive)
 {
     MemorySurface first(2, 2);
     BITMAPINFO bmi = Header(2, 2, 32);
@@ -84,18 +85,25 @@ TEST(GdiObjects, SelectedObjectsCannotBeDeletedOrSharedAndStockObjectsSurvive)
     ASSERT_NE(nullptr, second);
     HGDIOBJ defaultBitmap = SelectObject(second, hbm);
     ASSERT_NE(nullptr, defaultBitmap) << "a fresh memory DC holds a default bitmap";
-    EXPECT_FALSE(DeleteObject(hbm)) << "selected bitmap";
+    // Win32 defers the deletion, and says it worked (its documentation says it fails).
+    EXPECT_TRUE(DeleteObject(hbm)) << "selected bitmap";
     HDC third = CreateCompatibleDC(nullptr);
     EXPECT_EQ(nullptr, SelectObject(third, hbm)) << "a bitmap lives in one DC at a time";
     DeleteDC(third);
 
-    // Still usable after the failed delete.
+    // Still usable until deselected.
     EXPECT_EQ(RGB(1, 2, 3), SetPixel(second, 1, 1, RGB(1, 2, 3)));
     EXPECT_EQ(RGB(1, 2, 3), GetPixel(second, 1, 1));
 
     EXPECT_EQ(hbm, SelectObject(second, defaultBitmap));
-    EXPECT_TRUE(DeleteObject(hbm));
-    EXPECT_EQ(nullptr, SelectObject(second, hbm)) << "deleted handle";
+    EXPECT_EQ(nullptr, SelectObject(second, hbm)) << "deleted once deselected";
+    EXPECT_FALSE(DeleteObject(hbm)) << "already deleted";
+
+    // An unselected bitmap goes at once.
+    HBITMAP loose = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, loose);
+    EXPECT_TRUE(DeleteObject(loose));
+    EXPECT_EQ(nullptr, SelectObject(second, loose)) << "deleted handle";
     EXPECT_TRUE(DeleteDC(second));
 
     HGDIOBJ stockPalette = GetStockObject(DEFAULT_PALETTE);
@@ -123,7 +131,12 @@ TEST(GdiObjects, PixelsOutsideTheSurfaceAreInvalid)
     {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(CLR_INVALID, GetPixel(surface.hdc(), p.x, p.y));
-        EXPECT_EQ(CLR_INVALID, SetPixel(surface.hdc(), p.x, p.y, RGB(1, 2, 3)));
+        const COLORREF set = SetPixel(surface.hdc(), p.x, p.y, RGB(1, 2, 3));
+        // Windows answers CLR_INVALID; Wine echoes the colour (and draws nothing either way).
+        if (!IsRunningUnderWine() || set != RGB(1, 2, 3))
+        {
+            EXPECT_EQ(CLR_INVALID, set);
+        }
     }
     ExpectSurface(surface, Canvas(4, 3), "pixels-outside");
     EXPECT_EQ(RGB(9, 8, 7), SetPixel(surface.hdc(), 3, 2, RGB(9, 8, 7)));
@@ -204,7 +217,7 @@ TEST(GdiObjects, PalettesAreSelectedRestoredAndRealizedWithoutChangingPixels)
     EXPECT_NE(GDI_ERROR, RealizePalette(hdc));
     ExpectSurface(surface, drawn, "realize-changes-no-pixel");
 
-    EXPECT_FALSE(DeleteObject(palette.get())) << "selected palette";
+    EXPECT_TRUE(DeleteObject(palette.get())) << "selected palette: deleted once deselected";
     EXPECT_EQ(nullptr, SelectPalette(hdc, reinterpret_cast<HPALETTE>(uintptr_t(0xDEAD0)), FALSE))
         << "invalid handle";
     EXPECT_EQ(palette.get(), GetCurrentObject(hdc, OBJ_PAL)) << "kept after an invalid select";
@@ -213,5 +226,8 @@ TEST(GdiObjects, PalettesAreSelectedRestoredAndRealizedWithoutChangingPixels)
     EXPECT_EQ(stock, GetCurrentObject(hdc, OBJ_PAL));
     EXPECT_NE(GDI_ERROR, RealizePalette(hdc));
     ExpectSurface(surface, drawn, "restore-changes-no-pixel");
-    EXPECT_EQ(nullptr, SelectObject(hdc, palette.get())) << "palettes go through SelectPalette";
+    EXPECT_EQ(0u, GetPaletteEntries(palette.get(), 0, 0, nullptr)) << "deleted once deselected";
+
+    TestPalette other({RGB(0, 0, 0xFF)});
+    EXPECT_EQ(nullptr, SelectObject(hdc, other.get())) << "palettes go through SelectPalette";
 }

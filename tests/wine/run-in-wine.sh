@@ -59,6 +59,10 @@ start() {
   # A persistent server keeps the prefix loaded between the test programs. Its services start
   # here, apart from any test: they outlive the program that starts them, and would otherwise
   # keep that program's output open, which ctest waits on.
+  # Making the prefix leaves a server that ends by itself a few seconds later, and a second
+  # server cannot start while it lives: it is ended first.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w
   wineserver -p >/dev/null 2>&1 9>&-
   wineboot >/dev/null 2>&1 9>&-
   exec 9>&-
