@@ -21,9 +21,13 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 INT_PTR CDialog::DoModal()
 {
     CWnd* pOwner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    const INT_PTR nResult = ::DialogBoxParamA(AfxGetResourceHandle(), m_lpszTemplateName,
-                                              pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr,
+    const HWND hOwner = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    const BOOL bOwnerEnabled = hOwner != nullptr && ::IsWindowEnabled(hOwner);
+    const INT_PTR nResult = ::DialogBoxParamA(AfxGetResourceHandle(), m_lpszTemplateName, hOwner,
                                               DialogProc, reinterpret_cast<LPARAM>(this));
+    // Only EndDialog enables the owner again: a loop left by WM_QUIT leaves it disabled.
+    if (bOwnerEnabled && ::IsWindow(hOwner))
+        ::EnableWindow(hOwner, TRUE);
     // WM_NCDESTROY detached us; this covers a dialog that failed before WM_INITDIALOG.
     Detach();
     return nResult;

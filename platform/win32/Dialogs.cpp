@@ -11,6 +11,7 @@
 #include "platform/win32/WindowManager.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace quarn::win32;
 
@@ -68,6 +69,8 @@ RECT PlaceDialog(const QuarnDialogResource& dialog, DWORD dwStyle, DWORD dwExSty
     return {pt.x, pt.y, pt.x + nWidth, pt.y + nHeight};
 }
 
+// Ends at EndDialog, or at WM_QUIT without it: then the owner stays disabled, as on Windows,
+// since only EndDialog enables it again.
 INT_PTR RunModalLoop(const WindowPtr& pDialog)
 {
     const HWND hDlg = pDialog->m_hWnd;
@@ -128,23 +131,22 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
                                       rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                                       hOwner, nullptr, hInstance, nullptr);
     WindowPtr pDialog = manager.FindQuietly(hDlg);
-    INT_PTR nResult = -1;
-    if (pDialog)
+    if (!pDialog)
     {
-        SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
-        if (dwStyle & DS_SETFONT)
-            SendMessageA(hDlg, WM_SETFONT, 0, FALSE);
-        if (IsWindow(hDlg) && SendMessageA(hDlg, WM_INITDIALOG, 0, dwInitParam))
-            SetFocus(hDlg);
-        if (IsWindow(hDlg) && !pDialog->m_bDialogEnded)
-            ShowWindowNow(pDialog, SW_SHOWNORMAL, false);
-        nResult = RunModalLoop(pDialog);
+        if (bDisableOwner)
+            EnableWindow(hOwner, TRUE);
+        return -1;
     }
-    // Clicks that reached the owner while it was disabled are dropped before it wakes.
-    PumpSdlEvents();
-    if (bDisableOwner)
-        EnableWindow(hOwner, TRUE);
-    if (hOwner && IsWindow(hOwner))
+    pDialog->m_hDisabledOwner = bDisableOwner ? hOwner : nullptr;
+    SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
+    if (dwStyle & DS_SETFONT)
+        SendMessageA(hDlg, WM_SETFONT, 0, FALSE);
+    if (IsWindow(hDlg) && SendMessageA(hDlg, WM_INITDIALOG, 0, dwInitParam))
+        SetFocus(hDlg);
+    if (IsWindow(hDlg) && !pDialog->m_bDialogEnded)
+        ShowWindowNow(pDialog, SW_SHOWNORMAL, false);
+    const INT_PTR nResult = RunModalLoop(pDialog);
+    if (hOwner && IsWindowEnabled(hOwner))
         SetActiveWindow(hOwner);
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
@@ -158,6 +160,12 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
         return FALSE;
     pDialog->m_bDialogEnded = true;
     pDialog->m_nDialogResult = nResult;
+    if (const HWND hOwner = std::exchange(pDialog->m_hDisabledOwner, nullptr))
+    {
+        // Clicks that reached the owner while it was disabled are dropped before it wakes.
+        PumpSdlEvents();
+        EnableWindow(hOwner, TRUE);
+    }
     return TRUE;
 }
 

@@ -220,11 +220,15 @@ HDC WINAPI GetDC(HWND hWnd)
     return pWindow ? OpenDC(*pWindow) : nullptr;
 }
 
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
+// Windows goes by the device context alone and ignores the window handle given with it.
+int WINAPI ReleaseDC(HWND, HDC hDC)
 {
-    WindowManager& manager = WindowManager::Get();
-    WindowPtr pWindow = manager.FindQuietly(hWnd ? hWnd : manager.GetDesktop());
-    return pWindow && CloseDC(*pWindow, hDC) ? 1 : 0;
+    for (const WindowPtr& pWindow : WindowManager::Get().GetWindows())
+    {
+        if (CloseDC(*pWindow, hDC))
+            return 1;
+    }
+    return 0;
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd)

@@ -93,9 +93,9 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
     if (std::optional<std::string> value = FindProfileString(sections, lpAppName, lpKeyName))
         return CopyValue(*value, lpReturnedString, nSize);
 
-    // Windows drops the default's trailing blanks.
+    // Windows drops the default's trailing spaces, and only spaces.
     std::string strDefault = lpDefault ? lpDefault : "";
-    while (!strDefault.empty() && (strDefault.back() == ' ' || strDefault.back() == '\t'))
+    while (!strDefault.empty() && strDefault.back() == ' ')
         strDefault.pop_back();
     SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyValue(strDefault, lpReturnedString, nSize);

@@ -50,7 +50,8 @@ std::vector<ProfileSection> ParseProfile(std::string_view text)
         const std::string_view line = Trim(text.substr(0, nEnd));
         text.remove_prefix(nEnd == std::string_view::npos ? text.size() : nEnd + 1);
 
-        if (line.empty() || line.front() == ';')
+        // Windows knows no comments: a ';' line with '=' in it is an entry like any other.
+        if (line.empty())
             continue;
         if (line.front() == '[')
         {

@@ -24,9 +24,9 @@ struct ProfileSection
 };
 
 // Sections in file order. Entries before the first header belong to a section named "".
-// A UTF-8 byte-order mark is skipped; LF and CRLF end lines; ';' starts a comment line; lines
-// without '=' are ignored; blanks around names and values are dropped; a value wholly inside
-// matching double or single quotes loses them.
+// A UTF-8 byte-order mark is skipped; LF and CRLF end lines; lines without '=' are ignored (so
+// is a ';' comment, unless it holds an '='); blanks around names and values are dropped; a value
+// wholly inside matching double or single quotes loses them.
 std::vector<ProfileSection> ParseProfile(std::string_view text);
 
 // The first section of that name, or nullptr. Later sections of the same name are never

@@ -125,7 +125,7 @@ bool IsActivatingShow(int nCmdShow)
     }
 }
 
-void DestroyWindowNow(const WindowPtr& pWindow);
+void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated = true);
 
 void DestroyRelatives(HWND hWnd, bool bOwned)
 {
@@ -136,7 +136,9 @@ void DestroyRelatives(HWND hWnd, bool bOwned)
     }
 }
 
-void DestroyWindowNow(const WindowPtr& pWindow)
+// A window whose creation was refused gets WM_NCDESTROY alone, as on Windows: it never saw
+// the end of WM_CREATE, so there is nothing for a WM_DESTROY handler to undo.
+void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
 {
     WindowManager& manager = WindowManager::Get();
     const HWND hWnd = pWindow->m_hWnd;
@@ -153,7 +155,8 @@ void DestroyWindowNow(const WindowPtr& pWindow)
     if (manager.m_hCapture == hWnd)
         ReleaseCapture();
 
-    CallWindow(pWindow, WM_DESTROY, 0, 0);
+    if (bCreated)
+        CallWindow(pWindow, WM_DESTROY, 0, 0);
     DestroyRelatives(hWnd, false);
     if (manager.m_hFocus == hWnd)
         manager.m_hFocus = nullptr;
@@ -528,7 +531,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (!CallWindow(pWindow, WM_NCCREATE, 0, lCreate))
     {
         if (manager.FindQuietly(hWnd))
-            DestroyWindowNow(pWindow);
+            DestroyWindowNow(pWindow, false);
         return nullptr;
     }
     if (!manager.FindQuietly(hWnd))
@@ -536,7 +539,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (CallWindow(pWindow, WM_CREATE, 0, lCreate) == -1)
     {
         if (manager.FindQuietly(hWnd))
-            DestroyWindowNow(pWindow);
+            DestroyWindowNow(pWindow, false);
         return nullptr;
     }
     if (!manager.FindQuietly(hWnd))

@@ -95,6 +95,7 @@ struct Window
     // Modal dialogs.
     bool m_bDialogEnded = false;
     INT_PTR m_nDialogResult = 0;
+    HWND m_hDisabledOwner = nullptr; // disabled by DialogBoxParamA, enabled by EndDialog
 
     bool IsChild() const { return (m_dwStyle & WS_CHILD) != 0; }
     bool IsVisible() const { return (m_dwStyle & WS_VISIBLE) != 0; }

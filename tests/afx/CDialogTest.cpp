@@ -207,6 +207,18 @@ TEST_F(CDialogTest, OKCancelEscapeAndTheCloseBoxEndTheDialog)
     }
 }
 
+TEST_F(CDialogTest, AQuitMessageEndsTheDialogAndTheOwnerIsEnabledAgain)
+{
+    CTestDialog dlg;
+    dlg.m_msgEnd = {nullptr, WM_QUIT, 5, 0, 0, {}};
+    dlg.DoModal();
+    EXPECT_FALSE(::IsWindow(dlg.m_hWndSeen));
+    EXPECT_TRUE(m_owner.IsWindowEnabled());
+    MSG msg;
+    EXPECT_EQ(0, ::GetMessageA(&msg, nullptr, 0, 0)) << "the quit is kept for the outer loop";
+    EXPECT_EQ(5u, msg.wParam);
+}
+
 } // namespace
 
 #endif // _WIN32

@@ -1,6 +1,7 @@
 // Conformance of file handles: opening by disposition, reading, writing, seeking, sizes,
 // sharing between handles, deleting, attributes and the error codes of failures.
 #include "KernelTempFolder.h"
+#include "RunningUnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,10 @@ TEST_F(KernelFileTest, HandlesRefuseWhatTheyWereNotOpenedFor)
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
     EXPECT_EQ(0u, dwDone);
     EXPECT_FALSE(SetEndOfFile(hRead));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    // Wine says ERROR_INVALID_PARAMETER here.
+    EXPECT_EQ(
+        static_cast<DWORD>(IsRunningUnderWine() ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED),
+        GetLastError());
     EXPECT_TRUE(CloseHandle(hRead));
 
     HANDLE hWrite = Open(m_folder / "hello.txt", GENERIC_WRITE);

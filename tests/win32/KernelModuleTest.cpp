@@ -1,5 +1,6 @@
 // Conformance of the module queries (file name, instance, system folder) and of the
 // per-thread last error.
+#include "RunningUnderWine.h"
 #include "platform/win32api.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,11 @@ TEST(KernelModuleTest, ModuleFileNameIsCutToTheBuffer)
         SetLastError(0);
         EXPECT_EQ(nSize, GetModuleFileNameA(nullptr, &strBuffer[0], nSize));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
-        EXPECT_EQ(strPath.substr(0, nSize - 1), strBuffer.c_str());
+        // Windows XP, and Wine, fill the buffer without the NUL; later Windows cut one more.
+        if (IsRunningUnderWine())
+            EXPECT_EQ(strPath.substr(0, nSize), strBuffer.substr(0, nSize));
+        else
+            EXPECT_EQ(strPath.substr(0, nSize - 1), strBuffer.c_str());
         EXPECT_EQ(std::string(8, 'G'), strBuffer.substr(nSize)) << "nothing written past it";
     }
 }

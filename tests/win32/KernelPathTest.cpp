@@ -1,6 +1,7 @@
 // Conformance of path handling: full paths, the current folder, directory search and the
 // run-time's path splitter.
 #include "KernelTempFolder.h"
+#include "RunningUnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST_F(KernelPathTest, FullPathNamesResolveAgainstTheCurrentFolder)
     char szFull[16];
     SetLastError(0);
     EXPECT_EQ(0u, GetFullPathNameA("", sizeof(szFull), szFull, nullptr));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+    // Wine sets no error here.
+    EXPECT_EQ(static_cast<DWORD>(IsRunningUnderWine() ? 0 : ERROR_INVALID_NAME), GetLastError());
 }
 
 TEST_F(KernelPathTest, CurrentFolderFollowsSetAndReportsItsSize)

@@ -1,6 +1,7 @@
 // Conformance of private-profile reading: letter case, blanks, quotes, comments, line ends, the
 // byte-order mark, defaults, cutting to the buffer and the name lists of NULL section or key.
 #include "KernelTempFolder.h"
+#include "RunningUnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(KernelProfileTest, ValuesFollowTheIniRules)
         {"Param", "Egal", "a=b"},
         {"Param", "PointVirgule", "valeur ; pas un commentaire"},
         {"Param", "ligne sans egal", "(défaut)"},
-        {"Param", "; Commentaire", "(défaut)"},
+        {"Param", "; Commentaire", "oui"}, // no comments: an entry like any other
         {"Param", "Cle", "(défaut)"},
         {"autre", "CLE", "LF seul"},
         {"Absente", "NomSetup", "(défaut)"},
@@ -84,13 +85,13 @@ TEST_F(KernelProfileTest, MissingFileGivesTheDefault)
     EXPECT_STREQ("abc", szValue);
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 
-    // A NULL default is empty; the default loses its trailing blanks.
+    // A NULL default is empty; the default loses its trailing spaces, not the tab before them.
     EXPECT_EQ(0u, GetPrivateProfileStringA("Param", "Absente", nullptr, szValue, sizeof(szValue),
                                            ListPath().c_str()));
     EXPECT_STREQ("", szValue);
-    EXPECT_EQ(6u, GetPrivateProfileStringA("Param", "Absente", "defaut \t ", szValue,
+    EXPECT_EQ(8u, GetPrivateProfileStringA("Param", "Absente", "defaut \t  ", szValue,
                                            sizeof(szValue), ListPath().c_str()));
-    EXPECT_STREQ("defaut", szValue);
+    EXPECT_STREQ("defaut \t", szValue);
 }
 
 TEST_F(KernelProfileTest, ValuesAreCutToTheBuffer)
@@ -136,9 +137,12 @@ TEST_F(KernelProfileTest, NullSectionOrKeyListsTheNames)
                                            ListPath().c_str()));
     EXPECT_EQ(std::string("Cle\0\0", 5), std::string(szNames, 5));
 
-    // A list cut to the buffer still ends with two NULs.
+    // A list cut to the buffer still ends with two NULs. Wine's ANSI call writes only the first
+    // of them.
+    std::memset(szNames, 'G', sizeof(szNames));
     EXPECT_EQ(8u, GetPrivateProfileStringA(nullptr, nullptr, "", szNames, 10, ListPath().c_str()));
-    EXPECT_EQ(std::string("Param\0Au\0\0", 10), std::string(szNames, 10));
+    EXPECT_EQ(std::string("Param\0Au\0", 9), std::string(szNames, 9));
+    EXPECT_EQ(IsRunningUnderWine() ? 'G' : '\0', szNames[9]);
 }
 
 TEST_F(KernelProfileTest, FileNameMayUseEitherSeparator)

@@ -155,14 +155,15 @@ TEST(PaintTest, ClassBrushErasesAndHandledEraseKeepsThePixels)
     DestroyWindow(hWnd);
 }
 
-TEST(PaintTest, ReleaseDCRefusesAForeignDeviceContext)
+TEST(PaintTest, ReleaseDCReleasesADeviceContextOnce)
 {
     MessageRecorder recorder;
     HWND hA = CreateRecordedWindow(8, 8);
     HWND hB = CreateRecordedWindow(8, 8);
     HDC hdc = GetDC(hA);
-    EXPECT_EQ(0, ReleaseDC(hB, hdc));
     EXPECT_EQ(1, ReleaseDC(hA, hdc));
+    EXPECT_EQ(0, ReleaseDC(hA, hdc));
+    EXPECT_EQ(0, ReleaseDC(hB, hdc));
     DestroyWindow(hA);
     DestroyWindow(hB);
 }

@@ -1,5 +1,6 @@
 // Conformance of windows: the frame arithmetic, creation and destruction order, sizes, the
 // close chain, subclassing, the quit message and dropped input for disabled windows.
+#include "RunningUnderWine.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -85,29 +86,42 @@ TEST(WindowTest, CreationSendsNcCreateThenCreateWithTheCallersValues)
     DestroyWindow(hWnd);
 }
 
-TEST(WindowTest, MinusOneFromCreateDestroysTheWindow)
+// A refused creation destroys the window with WM_NCDESTROY alone: no WM_DESTROY, as the window
+// never finished being created.
+TEST(WindowTest, RefusedCreationDestroysTheWindowWithoutWmDestroy)
 {
-    MessageRecorder recorder;
-    recorder.m_hook = [](HWND, UINT uMsg, WPARAM, LPARAM, LRESULT* pResult)
+    struct Case
     {
-        *pResult = -1;
-        return uMsg == WM_CREATE;
+        UINT uMsg;
+        LRESULT lRefusal;
     };
-    HWND hWnd = CreateWindowExA(0, MessageRecorder::ClassName(), "", WS_POPUP, 0, 0, 10, 10,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    EXPECT_EQ(nullptr, hWnd);
-    ASSERT_FALSE(recorder.m_messages.empty());
-    const HWND hCreated = recorder.m_messages.front().hWnd;
-    EXPECT_GE(recorder.IndexOf(WM_DESTROY), 0);
-    EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), recorder.m_messages.back().uMsg);
-    EXPECT_FALSE(IsWindow(hCreated));
+    for (const Case& test : {Case{WM_NCCREATE, FALSE}, Case{WM_CREATE, -1}})
+    {
+        SCOPED_TRACE(testing::Message() << "refused at message " << test.uMsg);
+        MessageRecorder recorder;
+        recorder.m_hook = [&test](HWND, UINT uMsg, WPARAM, LPARAM, LRESULT* pResult)
+        {
+            *pResult = test.lRefusal;
+            return uMsg == test.uMsg;
+        };
+        HWND hWnd = CreateWindowExA(0, MessageRecorder::ClassName(), "", WS_POPUP, 0, 0, 10, 10,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        EXPECT_EQ(nullptr, hWnd);
+        ASSERT_FALSE(recorder.m_messages.empty());
+        const HWND hCreated = recorder.m_messages.front().hWnd;
+        EXPECT_EQ(-1, recorder.IndexOf(WM_DESTROY));
+        EXPECT_EQ(static_cast<UINT>(WM_NCDESTROY), recorder.m_messages.back().uMsg);
+        EXPECT_EQ(1u, recorder.Of(WM_NCDESTROY).size());
+        EXPECT_FALSE(IsWindow(hCreated));
+    }
 }
 
 TEST(WindowTest, UnknownClassAndChildWithoutParentAreRefused)
 {
     EXPECT_EQ(nullptr, CreateWindowExA(0, "QuarnNoSuchClass", "", WS_POPUP, 0, 0, 10, 10, nullptr,
                                        nullptr, nullptr, nullptr));
-    EXPECT_EQ(1407u, GetLastError()); // ERROR_CANNOT_FIND_WND_CLASS
+    // ERROR_CANNOT_FIND_WND_CLASS; Wine says ERROR_CLASS_DOES_NOT_EXIST (1411) instead.
+    EXPECT_EQ(IsRunningUnderWine() ? 1411u : 1407u, GetLastError());
     MessageRecorder recorder;
     EXPECT_EQ(nullptr, CreateWindowExA(0, MessageRecorder::ClassName(), "", WS_CHILD, 0, 0, 10, 10,
                                        nullptr, nullptr, nullptr, nullptr));
@@ -210,7 +224,8 @@ TEST(WindowTest, DestroyWindowDestroysOwnedWindowsFirstAndInvalidatesTheHandle)
     EXPECT_FALSE(IsWindow(hOwner));
     EXPECT_FALSE(IsWindow(hOwned));
     EXPECT_FALSE(DestroyWindow(hOwner));
-    EXPECT_EQ(1400u, GetLastError()); // ERROR_INVALID_WINDOW_HANDLE
+    // ERROR_INVALID_WINDOW_HANDLE; Wine says ERROR_ACCESS_DENIED (5) for a handle once used.
+    EXPECT_EQ(IsRunningUnderWine() ? 5u : 1400u, GetLastError());
     EXPECT_FALSE(ShowWindow(hOwner, SW_SHOW));
 }
 
