@@ -7,8 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build-win32}
-scripts/build-windows.sh "$dir"
 # QUARN_PREVIEW: the Linux build's quarnpreview, for the end-to-end screen comparisons.
-cmake -S . -B "$dir" -DQUARN_BUILD_TESTS=ON ${QUARN_PREVIEW:+"-DQUARN_PREVIEW=$QUARN_PREVIEW"} >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+scripts/build-windows.sh "$dir" -DQUARN_BUILD_TESTS=ON ${QUARN_PREVIEW:+"-DQUARN_PREVIEW=$QUARN_PREVIEW"}
 (cd "$dir" && ctest --output-on-failure -j "$(nproc)")
