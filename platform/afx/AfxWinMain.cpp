@@ -5,6 +5,10 @@
 
 #include "platform/afx/CWinApp.h"
 
+#ifdef _WIN32
+#include "platform/windows/DllSearch.h"
+#endif
+
 int AfxWinMain(HINSTANCE, HINSTANCE, LPTSTR, int)
 {
     CWinApp* pApp = AfxGetApp();
@@ -18,6 +22,8 @@ int AfxWinMain(HINSTANCE, HINSTANCE, LPTSTR, int)
 #ifdef _WIN32
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
+    // Before anything of the program can load a DLL by name.
+    RestrictDllSearch();
     return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }
 #else

@@ -3,14 +3,34 @@
 // load-time dependency, and the launcher must start without it to say that it is missing.
 #include "platform/win32api.h"
 
+#include <cstring>
+
 namespace
 {
 
 using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
+const char kComponentName[] = "hhctrl.ocx";
+
+// The component by the full path of the system folder's copy, the one the catalogue action
+// checked: a bare name would be searched in the program's folder first, where anyone can put a
+// file of that name. A folder that does not fit gives no path, never the bare name.
+bool GetComponentPath(char* pszPath, UINT nSize)
+{
+    const UINT nLength = ::GetSystemDirectoryA(pszPath, nSize);
+    if (nLength == 0 || nLength + 1 + sizeof(kComponentName) > nSize)
+        return false;
+    pszPath[nLength] = '\\';
+    std::memcpy(pszPath + nLength + 1, kComponentName, sizeof(kComponentName));
+    return true;
+}
+
 HtmlHelpAProc LoadHtmlHelpA()
 {
-    HMODULE hComponent = ::LoadLibraryA("hhctrl.ocx");
+    char szPath[MAX_PATH];
+    if (!GetComponentPath(szPath, sizeof(szPath)))
+        return nullptr;
+    HMODULE hComponent = ::LoadLibraryA(szPath);
     if (hComponent == nullptr)
         return nullptr;
     // Through a plain function pointer: GetProcAddress's type names no parameters.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Drives the packaged Windows launcher under Wine in its own Xvfb (no window manager), one named
 # case per call:
-#   e2e_wine_test.sh CASE MEDIUM_FOLDER WIN32_WINDOW PREVIEW KEEP_DIR WINEPREFIX
+#   e2e_wine_test.sh CASE MEDIUM_FOLDER WIN32_WINDOW PREVIEW KEEP_DIR WINEPREFIX PLANTED
 # MEDIUM_FOLDER holds QuarnInstall.exe as it ships; it is copied, and the copy is started from
 # another folder. WIN32_WINDOW is the probe that answers from inside the prefix. PREVIEW, used by
 # the screen cases only, is the Linux build's quarnpreview or a ready picture of its main screen;
-# without it those cases are skipped (status 77). Cases share the prefix and so run one at a time.
+# without it those cases are skipped (status 77). PLANTED is a stranger's hhctrl.ocx that marks
+# where it was loaded from. Cases share the prefix and so run one at a time.
 # Every case ends with a click on the launcher's close box and checks that it exits with 0 and
 # that nothing was written in its folder or its current folder. Pictures that differ are kept in
 # KEEP_DIR.
@@ -19,6 +20,7 @@ probe_exe=$3
 preview=$4
 keep=$5
 prefix=$(realpath -m "$6")
+planted=$7
 
 title="Quarn Installeur 2003"
 about_title="A propos de QuarnInstall2003"
@@ -143,6 +145,13 @@ if [ "$case_name" = stretched ]; then
     convert "$medium/res/${picture%:*}" -resize "${picture#*:}!" "$folder/res/${picture%:*}"
   done
 fi
+# A stranger's hhctrl.ocx beside the program and in its current folder, and Wine told to take a
+# file on disk before its own component, as Windows does: the launcher must load the system's.
+if [ "$case_name" = planted ]; then
+  cp "$planted" "$folder/hhctrl.ocx"
+  cp "$planted" "$elsewhere/hhctrl.ocx"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;hhctrl.ocx=n,b"
+fi
 # The expected screen, made before the launcher's folder is listed.
 expected=$preview
 if [ -n "$preview" ] && [ "${preview##*.}" != png ]; then
@@ -230,6 +239,17 @@ case "$case_name" in
     viewer_process=$process
     read_state "$main"
     [ "$viewer_process" = "$process" ] || fail "the viewer runs in process $viewer_process"
+    click_close_box "$viewer"
+    wait_gone "$viewer"
+    ;;
+  planted)
+    start_launcher
+    click "${catalogue_at[@]}"
+    viewer=$(probe wait "$viewer_title" 10000) || viewer=""
+    for copy in "$folder" "$elsewhere"; do
+      [ ! -e "$copy/hhctrl.ocx.loaded" ] || fail "the launcher ran the hhctrl.ocx put in ${copy##*/}"
+    done
+    [ -n "$viewer" ] || fail "the system's HTML Help opened no window titled '$viewer_title'"
     click_close_box "$viewer"
     wait_gone "$viewer"
     ;;
