@@ -506,8 +506,11 @@ private:
         const std::string strId = pFirst->m_strText;
 
         const ScriptToken* pType = Next();
+        if (pType == nullptr)
+            Fail(nIdLine,
+                 "expected a resource type after " + Quote(strId) + ", found " + Describe(pType));
         const std::string strType =
-            pType != nullptr && pType->m_kind == TokenKind::Word ? ToUpper(pType->m_strText) : "";
+            pType->m_kind == TokenKind::Word ? ToUpper(pType->m_strText) : "";
         while (IsOneOf(PeekUpper(), kMemoryOptions))
             Next();
 
@@ -530,7 +533,7 @@ private:
         else if (strType == "DIALOG" || strType == "DIALOGEX")
             ReadDialog(static_cast<std::uint16_t>(nId), nIdLine, strType == "DIALOGEX");
         else
-            Fail(nIdLine, "resource type " + (pType == nullptr ? "''" : Describe(pType)) +
+            Fail(nIdLine, "resource type " + Describe(pType) +
                               " is not supported here (DIALOG, DIALOGEX, ICON, VERSIONINFO)");
     }
 

@@ -138,6 +138,8 @@ TEST_F(ScriptParserTest, BadScriptsFailAtTheirLine)
          "dialog 1: controls are not supported, expected END, found 'PUSHBUTTON'"},
         {"unknown type", "1 ICON \"icons/window.ico\"\n2 BITMAP \"picture.bmp\"\n", 2,
          "resource type 'BITMAP' is not supported here"},
+        {"id alone", "1 DIALOG 0, 0, 1, 1\nBEGIN\nEND\n\n2\n", 5,
+         "expected a resource type after '2', found the end of the script"},
         {"unknown dialog statement", "1 DIALOG 0, 0, 10, 10\nMENU 3\nBEGIN\nEND\n", 2,
          "dialog 1: 'MENU' is not a dialog statement known here"},
         {"missing icon", "\n2 ICON \"absent.ico\"\n", 2, "absent.ico' not found"},
