@@ -5,11 +5,11 @@
 #include "platform/win32/hhctrl/ChmArchive.h"
 #include "platform/win32/hhctrl/HelpCache.h"
 #include "platform/win32/hhctrl/StartPage.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fcntl.h>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -31,9 +31,9 @@ protected:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const fuzzsupport::ScratchFile s_file("fuzz_chm_archive.chm");
-    const int nFd = open(s_file.Write(data, size).c_str(), O_RDONLY | O_CLOEXEC);
-    if (nFd < 0)
+    // A file in memory: chmlib opens it again by its /proc name, as the component's file.
+    const int nFd = memfd_create("fuzz_chm_archive.chm", MFD_CLOEXEC);
+    if (nFd < 0 || (size > 0 && write(nFd, data, size) != static_cast<ssize_t>(size)))
         std::abort();
     if (const std::unique_ptr<ChmArchive> pArchive = ChmArchive::Open(nFd))
     {

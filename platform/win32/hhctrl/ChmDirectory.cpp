@@ -2,6 +2,7 @@
 #include "platform/win32/hhctrl/ChmDirectory.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace quarn::hhctrl
 {
@@ -14,6 +15,13 @@ constexpr size_t kDirectoryHeaderBytes = 0x54;
 constexpr size_t kListingHeaderBytes = 20;
 constexpr size_t kIndexHeaderBytes = 8;
 constexpr uint32_t kMinChunkBytes = 32;
+constexpr uint64_t kMaxCompressedBlockBytes = 1u << 20;
+constexpr size_t kMaxCompressionEntries = 16;
+// Where chmlib finds the parameters of the compressed section.
+const std::string kCompressionPrefix = "::DataSpace/Storage/MSCompressed/";
+const std::string kControlDataName = kCompressionPrefix + "ControlData";
+const std::string kResetTableName =
+    kCompressionPrefix + "Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
 
 uint64_t ReadLittleEndian(const unsigned char* pBytes, size_t nSize)
 {
@@ -94,7 +102,7 @@ public:
         if (!ReadHeaders())
             return std::nullopt;
         std::vector<ChmEntry> entries;
-        if (!WalkListing(entries) || !WalkIndex())
+        if (!WalkListing(entries) || !WalkIndex() || !CheckCompression())
             return std::nullopt;
         return entries;
     }
@@ -159,7 +167,7 @@ private:
 
     // The entries of a listing chunk, checked; pEntries may be null to check only.
     bool ParseListing(const std::vector<unsigned char>& chunk, std::vector<ChmEntry>* pEntries,
-                      int32_t& nNext) const
+                      int32_t& nNext)
     {
         const uint32_t nFree = ReadDword(chunk, 4);
         if (std::memcmp(chunk.data(), "PMGL", 4) != 0 ||
@@ -178,6 +186,14 @@ private:
                 (entry.m_nOffset > m_nFileSize - m_nDataOffset ||
                  entry.m_nLength > m_nFileSize - m_nDataOffset - entry.m_nOffset))
                 return false;
+            // chmlib finds names without regard to case.
+            if (strcasecmp(entry.m_strName.c_str(), kResetTableName.c_str()) == 0 ||
+                strcasecmp(entry.m_strName.c_str(), kControlDataName.c_str()) == 0)
+            {
+                if (m_compression.size() >= kMaxCompressionEntries)
+                    return false;
+                m_compression.push_back(entry);
+            }
             if (pEntries)
             {
                 if (pEntries->size() >= kMaxEntries)
@@ -282,8 +298,63 @@ private:
         return true;
     }
 
+    // What chmlib reads of an uncompressed entry: nSize bytes from its start, whatever its
+    // length; false when they are not there, as chmlib then reads nothing compressed.
+    bool ReadEntryStart(const ChmEntry& entry, std::vector<unsigned char>& bytes,
+                        size_t nSize) const
+    {
+        bytes.resize(nSize);
+        return entry.m_nSection == 0 && entry.m_nOffset <= m_nFileSize - m_nDataOffset &&
+               nSize <= m_nFileSize - m_nDataOffset - entry.m_nOffset &&
+               m_readAt(m_nDataOffset + entry.m_nOffset, bytes.data(), nSize);
+    }
+
+    // The parameters of the compressed section as chmlib will use them, from every entry
+    // that may name them: a block length it allocates and divides by, a window and a reset
+    // interval it divides by, computed in 32 bits as it does. Checked whenever they are there,
+    // whether or not chmlib would take them as valid.
+    bool CheckCompression() const
+    {
+        std::vector<unsigned char> bytes;
+        for (const ChmEntry& entry : m_compression)
+        {
+            if (strcasecmp(entry.m_strName.c_str(), kResetTableName.c_str()) == 0)
+            {
+                if (!ReadEntryStart(entry, bytes, 0x28))
+                    return false;
+                const uint64_t nBlockBytes = ReadQword(bytes, 0x20);
+                if (nBlockBytes == 0 || nBlockBytes > kMaxCompressedBlockBytes)
+                    return false;
+                continue;
+            }
+            if (entry.m_nLength < 0x18 || entry.m_nLength > 0x100 ||
+                !ReadEntryStart(entry, bytes, static_cast<size_t>(entry.m_nLength)))
+                return false;
+            const uint32_t nVersion = ReadDword(bytes, 8);
+            uint32_t nResetInterval = ReadDword(bytes, 12);
+            uint32_t nWindowBytes = ReadDword(bytes, 16);
+            const uint32_t nWindowsPerReset = ReadDword(bytes, 20);
+            if (nVersion == 2)
+            {
+                nResetInterval *= 0x8000;
+                nWindowBytes *= 0x8000;
+            }
+            if (nWindowBytes < (1u << 15) || nWindowBytes > (1u << 21) ||
+                (nWindowBytes & (nWindowBytes - 1)) != 0 || nResetInterval == 0 ||
+                nResetInterval % (nWindowBytes / 2) != 0 || nWindowsPerReset == 0 ||
+                nWindowsPerReset > kMaxChunks || nResetInterval / (nWindowBytes / 2) > kMaxChunks)
+                return false;
+            const uint64_t nResetBlocks =
+                uint64_t{nResetInterval / (nWindowBytes / 2)} * nWindowsPerReset;
+            if (nResetBlocks > kMaxChunks)
+                return false;
+        }
+        return true;
+    }
+
     uint64_t m_nFileSize;
     const ReadBytesAt& m_readAt;
+    std::vector<ChmEntry> m_compression;
     uint64_t m_nDataOffset = 0;
     uint64_t m_nChunksOffset = 0;
     uint32_t m_nChunkBytes = 0;

@@ -344,6 +344,12 @@ TEST_F(HhctrlRunTest, DamagedOrMissingFilesAreReportedInFrench)
 
 using chmbuilder::Entry;
 
+std::string ReadFuzzInput(const std::string& strName)
+{
+    return ReadTextFile(std::string(QUARN_FUZZ_REGRESSIONS_DIR) + "/fuzz_chm_archive/" + strName)
+        .value_or("(missing)");
+}
+
 TEST_F(HhctrlRunTest, HostileHelpFilesEndInAMessageWithNothingLeftBehind)
 {
     const std::string strPage = "<html>page</html>";
@@ -384,6 +390,11 @@ TEST_F(HhctrlRunTest, HostileHelpFilesEndInAMessageWithNothingLeftBehind)
         {"name longer than its chunk", MakeFile({strLongName}, 32, -1, 0, strPage), strDamaged},
         {"page past the end of the file",
          chmbuilder::MakePages({{"/index.htm", 0, strPage.size() + 1}}, strPage), strDamaged},
+        // Found by fuzzing: chmlib allocated the 4 GiB block length a reset table claimed, and
+        // divided by the window size of zeroed compression parameters.
+        {"compressed blocks of 4 GiB", ReadFuzzInput("compressed-block-of-4-gib.chm"),
+         strDamaged},
+        {"window of zero bytes", ReadFuzzInput("window-of-zero.chm"), strDamaged},
         {"too many pages", chmbuilder::MakePages(manyPages, strPage),
          "cannot be extracted: il contient plus de 10000 pages."},
         {"pages sharing their bytes",
