@@ -32,15 +32,16 @@ struct Entry
     std::string m_strName;
     uint64_t m_nOffset;
     uint64_t m_nLength;
+    uint64_t m_nSection = 0;
 };
 
-// A listing chunk of nChunkBytes: entries in section 0, then free space.
+// A listing chunk of nChunkBytes: the entries, then free space.
 inline std::string MakeListingChunk(const std::vector<Entry>& entries, int32_t nPrevious,
                                     int32_t nNext, uint32_t nChunkBytes)
 {
     std::string strEntries;
     for (const Entry& entry : entries)
-        strEntries += Number(entry.m_strName.size()) + entry.m_strName + Number(0) +
+        strEntries += Number(entry.m_strName.size()) + entry.m_strName + Number(entry.m_nSection) +
                       Number(entry.m_nOffset) + Number(entry.m_nLength);
     const size_t nUsed = 20 + strEntries.size();
     const uint32_t nFree = nUsed < nChunkBytes ? static_cast<uint32_t>(nChunkBytes - nUsed) : 0;

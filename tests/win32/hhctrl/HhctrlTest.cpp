@@ -1,6 +1,7 @@
 // The HTML Help component: its readers of #SYSTEM records, tables of contents and archive
 // names, and the program itself on help files compiled by chmcmd at test time, with a
 // recording xdg-open (or help viewer) as the only programs in PATH.
+#include "platform/win32/hhctrl/ChmDirectory.h"
 #include "platform/win32/hhctrl/ChmTopic.h"
 #include "platform/win32/hhctrl/HelpCache.h"
 
@@ -113,6 +114,65 @@ TEST(HelpCacheTest, ArchiveNamesStayInsideTheCacheFolder)
     {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(c.expected, MakeSafeRelativePath(c.pszName));
+    }
+}
+
+// The directory reader on files held in memory: what it accepts, chmlib walks in bounded time.
+TEST(ChmDirectoryTest, OnlyBoundedAcyclicDirectoriesAreAccepted)
+{
+    using namespace chmbuilder;
+    const std::vector<Entry> first = {{"/a.htm", 0, 1}, {"/b.htm", 0, 500, 1}};
+    const std::vector<Entry> second = {{"/c.htm", 0, 1}};
+    const uint32_t n = 256;
+    const std::string strListing0 = MakeListingChunk(first, -1, 1, n);
+    const std::string strListing1 = MakeListingChunk(second, 0, -1, n);
+    const std::string strTenBytes =
+        Number(6) + "/a.htm" + std::string(9, '\xFF') + "\x01" + Number(0) + Number(1);
+    std::string strTenByteNumber = "PMGL" + Bytes(n - 20 - strTenBytes.size(), 4) + Bytes(0, 4) +
+                                   Bytes(0xFFFFFFFF, 8) + strTenBytes;
+    strTenByteNumber.resize(n, '\0');
+    struct Case
+    {
+        const char* pszName;
+        std::string strFile;
+        size_t nEntries;
+    };
+    const Case cases[] = {
+        {"two listing chunks", MakeFile({strListing0, strListing1}, n, -1, 0, "x"), 3},
+        {"two levels of index, a chunk reached twice",
+         MakeFile({strListing0, strListing1, MakeIndexChunk({{"/a", 0}, {"/c", 1}}, n),
+                   MakeIndexChunk({{"/", 2}, {"/b", 2}}, n)},
+                  n, 3, 0, "x"),
+         3},
+        {"listing chunks linked in a circle",
+         MakeFile({strListing0, MakeListingChunk(second, 0, 0, n)}, n, -1, 0, "x"), 0},
+        {"index chunks leading to each other",
+         MakeFile({strListing0, strListing1, MakeIndexChunk({{"/", 3}}, n),
+                   MakeIndexChunk({{"/", 2}}, n)},
+                  n, 2, 0, "x"),
+         0},
+        {"index reaching a chunk that is neither",
+         MakeFile({strListing0, strListing1, MakeIndexChunk({{"/", 0}, {"/c", 3}}, n),
+                   std::string(n, '\0')},
+                  n, 2, 0, "x"),
+         0},
+        {"more chunks than the directory holds",
+         MakeFile({strListing0, strListing1}, n, -1, 0, "x").replace(0x60 + 0x2C, 1, "\x03"), 0},
+        {"a number of ten bytes", MakeFile({strTenByteNumber}, n, -1, 0, "x"), 0},
+        {"no header", "ITSF", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const ReadBytesAt readAt = [&](uint64_t nOffset, void* pBuffer, size_t nSize)
+        {
+            if (nOffset > c.strFile.size() || nSize > c.strFile.size() - nOffset)
+                return false;
+            c.strFile.copy(static_cast<char*>(pBuffer), nSize, nOffset);
+            return true;
+        };
+        const auto entries = ReadChmDirectory(c.strFile.size(), readAt);
+        EXPECT_EQ(c.nEntries, entries ? entries->size() : 0);
     }
 }
 
@@ -392,8 +452,7 @@ TEST_F(HhctrlRunTest, HostileHelpFilesEndInAMessageWithNothingLeftBehind)
          chmbuilder::MakePages({{"/index.htm", 0, strPage.size() + 1}}, strPage), strDamaged},
         // Found by fuzzing: chmlib allocated the 4 GiB block length a reset table claimed, and
         // divided by the window size of zeroed compression parameters.
-        {"compressed blocks of 4 GiB", ReadFuzzInput("compressed-block-of-4-gib.chm"),
-         strDamaged},
+        {"compressed blocks of 4 GiB", ReadFuzzInput("compressed-block-of-4-gib.chm"), strDamaged},
         {"window of zero bytes", ReadFuzzInput("window-of-zero.chm"), strDamaged},
         {"too many pages", chmbuilder::MakePages(manyPages, strPage),
          "cannot be extracted: il contient plus de 10000 pages."},
@@ -442,14 +501,15 @@ TEST_F(HhctrlRunTest, TheBrowserInheritsNoDescriptorOfTheHelpFile)
 {
     const fs::path chm = Compile("catalogue", "Default topic=pages/first.htm\n");
     const fs::path descriptors = m_root / "descriptors.txt";
+    // Shell built-ins only: "-ef" compares the file each descriptor is open on with the help file.
     std::ofstream(m_root / "bin" / "xdg-open")
-        << "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > '" << descriptors.string()
+        << "#!/bin/sh\nfor f in /proc/$$/fd/*; do if [ \"$f\" -ef '" << chm.string()
+        << "' ]; then echo \"$f\"; fi; done > '" << descriptors.string()
         << "'\nprintf '%s\\n' \"$*\" >> '" << OpenedLog().string() << "'\n";
     std::string strError;
     ASSERT_EQ(0, Run("'" + chm.string() + "'", strError)) << strError;
     WaitForLine(OpenedLog());
-    const std::string strDescriptors = ReadTextFile(descriptors).value_or("");
-    EXPECT_EQ(std::string::npos, strDescriptors.find(".chm")) << strDescriptors;
+    EXPECT_EQ("", ReadTextFile(descriptors).value_or("(not written)"));
 }
 
 TEST_F(HhctrlRunTest, OnlyAbsoluteFoldersOfThePathAreSearchedForAViewer)
