@@ -35,7 +35,7 @@ AboutPictures WriteAboutPictures(const LauncherFolder& folder, uint32_t backgrou
     pictures.email = folder.WritePicture("email_01.jpg", RampPicture(158, 57, 0x30));
     pictures.emailPressed = folder.WritePicture("email_02.jpg", SolidPicture(6, 3, 0xE02080));
     pictures.close = folder.WritePicture("fermer_01.jpg", RampPicture(285, 57, 0xB0));
-    pictures.closePressed = folder.WritePicture("fermer_02.jpg", RampPicture(57, 11, 0x00));
+    pictures.closePressed = folder.WritePicture("fermer_02.jpg", RampPicture(57, 19, 0x00));
     return pictures;
 }
 
@@ -199,6 +199,13 @@ TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
                 if (::IsWindow(hDlg))
                     ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
             });
+        int nFlashes = 0;
+        SleepHookScope flash(
+            [&](DWORD dwMilliseconds)
+            {
+                if (dwMilliseconds == 100)
+                    ++nFlashes;
+            });
         probe.Start();
 
         CAboutDialog dlg;
@@ -207,6 +214,7 @@ TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
 
         ASSERT_NE(hDlg, nullptr);
         EXPECT_TRUE(probe.Done());
+        EXPECT_EQ(nFlashes, c.opened != nullptr || c.result == IDOK ? 1 : 0);
         if (c.opened != nullptr)
         {
             EXPECT_EQ(WaitForFileText(m_folder.Path("opened.log")), std::string(c.opened) + "\n");
@@ -299,6 +307,7 @@ TEST_F(AboutDialogTest, FlashShowsThePressedPictureBeforeTheAction)
             [&]
             {
                 hDlg = ModalProbe::FindDialog(MainHwnd());
+                ::UpdateWindow(hDlg);
                 ::PostMessageA(hDlg, WM_LBUTTONDOWN, MK_LBUTTON,
                                MAKELPARAM(c.rect.left + 1, c.rect.top + 1));
             });
