@@ -9,8 +9,6 @@
 #include "platform/win32/Painting.h"
 #include "platform/win32/WindowManager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -22,8 +20,8 @@ namespace
 void SetText(Window& window, LPCSTR lpszText)
 {
     window.m_strText = lpszText ? lpszText : "";
-    if (window.m_pSdlWindow)
-        SDL_SetWindowTitle(window.m_pSdlWindow.get(), window.m_strText.c_str());
+    if (window.m_pHostWindow)
+        GetHost().m_pfnSetWindowTitle(window.m_pHostWindow.get(), window.m_strText.c_str());
 }
 
 LRESULT EraseBackground(const WindowPtr& pWindow, HDC hdc)

@@ -163,7 +163,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     if (const HWND hOwner = std::exchange(pDialog->m_hDisabledOwner, nullptr))
     {
         // Clicks that reached the owner while it was disabled are dropped before it wakes.
-        PumpSdlEvents();
+        PumpHostEvents();
         EnableWindow(hOwner, TRUE);
     }
     return TRUE;

@@ -1,5 +1,5 @@
 // Windows: creation and destruction with Windows's message order, position and size with a
-// virtual frame (the SDL window is the client area), visibility, text, window data, relations,
+// virtual frame (the host window is the client area), visibility, text, window data, relations,
 // enabling, activation, focus and capture. Menus are not drawn: a menu handle of a top-level
 // window takes no room.
 #include "platform/win32/Window.h"
@@ -11,8 +11,6 @@
 #include "platform/win32/Painting.h"
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/WindowManager.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,43 +37,35 @@ RECT GetClientFromWindowRect(const RECT& rcWindow, DWORD dwStyle, DWORD dwExStyl
     return rc;
 }
 
-void ApplySdlStyle(Window& window)
+HostWindowStyle GetHostStyle(const Window& window)
 {
-    SDL_Window* pSdl = window.m_pSdlWindow.get();
-    if (!pSdl)
-        return;
-    SDL_SetWindowResizable(pSdl, (window.m_dwStyle & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowBordered(pSdl,
-                          (window.m_dwStyle & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+    HostWindowStyle style;
+    style.m_bResizable = (window.m_dwStyle & WS_THICKFRAME) != 0;
+    style.m_bBordered = (window.m_dwStyle & WS_CAPTION) == WS_CAPTION;
+    style.m_bTopMost = (window.m_dwExStyle & WS_EX_TOPMOST) != 0;
+    style.m_bToolWindow = (window.m_dwExStyle & WS_EX_TOOLWINDOW) != 0;
+    return style;
 }
 
-bool CreateSdlWindow(Window& window)
+void ApplyHostStyle(Window& window)
+{
+    if (HostWindow* pHostWindow = window.m_pHostWindow.get())
+        GetHost().m_pfnSetWindowStyle(pHostWindow, GetHostStyle(window));
+}
+
+bool CreateHostWindow(Window& window)
 {
     WindowManager& manager = WindowManager::Get();
     if (!manager.InitVideo())
         return false;
-    Uint32 uFlags = SDL_WINDOW_HIDDEN;
-    if (window.m_dwStyle & WS_THICKFRAME)
-        uFlags |= SDL_WINDOW_RESIZABLE;
-    if ((window.m_dwStyle & WS_CAPTION) != WS_CAPTION)
-        uFlags |= SDL_WINDOW_BORDERLESS;
-    if (window.m_dwExStyle & WS_EX_TOPMOST)
-        uFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    if (window.m_dwExStyle & WS_EX_TOOLWINDOW)
-        uFlags |= SDL_WINDOW_SKIP_TASKBAR;
-    // SDL refuses empty windows; the client surface keeps the true size.
-    window.m_pSdlWindow.reset(SDL_CreateWindow("", window.m_rcClient.left, window.m_rcClient.top,
-                                               std::max(1, window.ClientWidth()),
-                                               std::max(1, window.ClientHeight()), uFlags));
-    if (!window.m_pSdlWindow)
+    const HostOps& host = GetHost();
+    WindowPtr pOwner = manager.FindQuietly(window.m_hOwner);
+    window.m_pHostWindow.reset(host.m_pfnCreateWindow(
+        window.m_rcClient, GetHostStyle(window), pOwner ? pOwner->m_pHostWindow.get() : nullptr));
+    if (!window.m_pHostWindow)
         return false;
-    if (WindowPtr pOwner = manager.FindQuietly(window.m_hOwner))
-    {
-        if (pOwner->m_pSdlWindow)
-            SDL_SetWindowModalFor(window.m_pSdlWindow.get(), pOwner->m_pSdlWindow.get());
-    }
     if (const IconImage* pIcon = FindIconImage(window.m_pClass->m_wc.hIcon))
-        SetSdlWindowIcon(window.m_pSdlWindow.get(), *pIcon);
+        host.m_pfnSetWindowIcon(window.m_pHostWindow.get(), *pIcon);
     return true;
 }
 
@@ -146,8 +136,8 @@ void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
     if (pWindow->IsVisible())
     {
         pWindow->m_dwStyle &= ~WS_VISIBLE;
-        if (pWindow->m_pSdlWindow)
-            SDL_HideWindow(pWindow->m_pSdlWindow.get());
+        if (pWindow->m_pHostWindow)
+            GetHost().m_pfnShowWindow(pWindow->m_pHostWindow.get(), HostShow::Hide);
     }
     DestroyRelatives(hWnd, true);
     if (manager.m_hActive == hWnd)
@@ -173,9 +163,9 @@ void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
         DeleteDC(hdc);
     pWindow->m_dcs.clear();
     pWindow->m_surface.onDrawn = nullptr;
-    pWindow->m_pPixels.reset();
+    pWindow->m_pixels.clear();
     pWindow->m_surface = QuarnSurface();
-    pWindow->m_pSdlWindow.reset();
+    pWindow->m_pHostWindow.reset();
     if (pWindow->m_pClass)
         --pWindow->m_pClass->m_nWindows;
     manager.RemoveWindow(hWnd);
@@ -194,15 +184,15 @@ void PlaceWindow(const WindowPtr& pWindow, const RECT& rcWindow, bool bFrameChan
         pWindow->ClientWidth() != nOldWidth || pWindow->ClientHeight() != nOldHeight;
     const bool bMoved =
         pWindow->m_rcClient.left != rcOldClient.left || pWindow->m_rcClient.top != rcOldClient.top;
-    if (SDL_Window* pSdl = pWindow->m_pSdlWindow.get())
+    if (HostWindow* pHostWindow = pWindow->m_pHostWindow.get())
     {
+        const HostOps& host = GetHost();
         if (bFrameChanged)
-            ApplySdlStyle(*pWindow);
+            ApplyHostStyle(*pWindow);
         if (bSized)
-            SDL_SetWindowSize(pSdl, std::max(1, pWindow->ClientWidth()),
-                              std::max(1, pWindow->ClientHeight()));
+            host.m_pfnSizeWindow(pHostWindow, pWindow->ClientWidth(), pWindow->ClientHeight());
         if (bMoved)
-            SDL_SetWindowPosition(pSdl, pWindow->m_rcClient.left, pWindow->m_rcClient.top);
+            host.m_pfnMoveWindow(pHostWindow, pWindow->m_rcClient.left, pWindow->m_rcClient.top);
     }
     if (bSized)
     {
@@ -256,7 +246,7 @@ bool ExchangeWindowData(const WindowPtr& pWindow, int nIndex, size_t nSize, cons
             if (pNew)
             {
                 window.m_dwStyle = static_cast<DWORD>(*pNew);
-                ApplySdlStyle(window);
+                ApplyHostStyle(window);
             }
             return true;
         case GWL_EXSTYLE:
@@ -348,15 +338,16 @@ bool ShowWindowNow(const WindowPtr& pWindow, int nCmdShow, bool bStartup)
     }
     if (nCmdShow == SW_SHOWDEFAULT)
         nCmdShow = SW_SHOWNORMAL;
-    SDL_Window* pSdl = pWindow->m_pSdlWindow.get();
+    HostWindow* pHostWindow = pWindow->m_pHostWindow.get();
+    const HostOps& host = GetHost();
     if (nCmdShow == SW_HIDE)
     {
         if (!bWasVisible)
             return false;
         CallWindow(pWindow, WM_SHOWWINDOW, FALSE, 0);
         pWindow->m_dwStyle &= ~WS_VISIBLE;
-        if (pSdl)
-            SDL_HideWindow(pSdl);
+        if (pHostWindow)
+            host.m_pfnShowWindow(pHostWindow, HostShow::Hide);
         if (manager.m_hActive == pWindow->m_hWnd)
             ActivateWindow(manager.FindQuietly(pWindow->m_hOwner) ? pWindow->m_hOwner : nullptr,
                            true);
@@ -368,26 +359,25 @@ bool ShowWindowNow(const WindowPtr& pWindow, int nCmdShow, bool bStartup)
         if (!manager.FindQuietly(pWindow->m_hWnd))
             return false;
         pWindow->m_dwStyle |= WS_VISIBLE;
-        if (pSdl)
-            SDL_ShowWindow(pSdl);
+        if (pHostWindow)
+            host.m_pfnShowWindow(pHostWindow, HostShow::Show);
         InvalidateClient(*pWindow, nullptr, true);
     }
-    if (pSdl)
+    if (pHostWindow)
     {
         switch (nCmdShow)
         {
             case SW_SHOWMAXIMIZED:
-                SDL_MaximizeWindow(pSdl);
+                host.m_pfnShowWindow(pHostWindow, HostShow::Maximize);
                 break;
             case SW_SHOWMINIMIZED:
             case SW_MINIMIZE:
             case SW_SHOWMINNOACTIVE:
-                SDL_MinimizeWindow(pSdl);
+                host.m_pfnShowWindow(pHostWindow, HostShow::Minimize);
                 break;
             case SW_RESTORE:
             case SW_SHOWNORMAL:
-                if (SDL_GetWindowFlags(pSdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
-                    SDL_RestoreWindow(pSdl);
+                host.m_pfnShowWindow(pHostWindow, HostShow::Restore);
                 break;
             default:
                 break;
@@ -417,8 +407,8 @@ void ActivateWindow(HWND hWnd, bool bRaise)
     }
     if (pNew && manager.m_hActive == hNew)
     {
-        if (bRaise && pNew->m_pSdlWindow && pNew->IsVisible())
-            SDL_RaiseWindow(pNew->m_pSdlWindow.get());
+        if (bRaise && pNew->m_pHostWindow && pNew->IsVisible())
+            GetHost().m_pfnRaiseWindow(pNew->m_pHostWindow.get());
         CallWindow(pNew, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(hOld));
     }
 }
@@ -502,7 +492,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     pWindow->m_rcClient =
         GetClientFromWindowRect(pWindow->m_rcWindow, pWindow->m_dwStyle, pWindow->m_dwExStyle);
 
-    if (!pWindow->IsChild() && !CreateSdlWindow(*pWindow))
+    if (!pWindow->IsChild() && !CreateHostWindow(*pWindow))
     {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -898,7 +888,7 @@ HWND WINAPI SetCapture(HWND hWnd)
     if (!manager.Find(hWnd))
         return nullptr;
     manager.m_hCapture = hWnd;
-    SDL_CaptureMouse(SDL_TRUE);
+    GetHost().m_pfnCaptureMouse(true);
     return hOld;
 }
 
@@ -906,7 +896,7 @@ BOOL WINAPI ReleaseCapture()
 {
     WindowManager& manager = WindowManager::Get();
     if (manager.m_hCapture)
-        SDL_CaptureMouse(SDL_FALSE);
+        GetHost().m_pfnCaptureMouse(false);
     manager.m_hCapture = nullptr;
     return TRUE;
 }

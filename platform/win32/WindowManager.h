@@ -1,5 +1,5 @@
 // The one object that holds the state of the user functions: window classes, windows by
-// handle, the message queue, timers, activation, focus and capture, and the SDL2 video they
+// handle, the message queue, timers, activation, focus and capture, and the host windows they
 // run on. One user-interface thread uses it, so it takes no locks.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Surface.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/host/Host.h"
 
 #include <cstdint>
 #include <deque>
@@ -16,9 +17,6 @@
 #include <vector>
 
 #include "platform/win32/IconImage.h"
-
-struct SDL_Window;
-struct SDL_Surface;
 
 namespace quarn::win32
 {
@@ -41,15 +39,6 @@ struct WindowClass
     std::vector<BYTE> m_extra;
     int m_nWindows = 0;
     bool m_bSystem = false; // built in, never unregistered
-};
-
-struct SdlWindowDeleter
-{
-    void operator()(SDL_Window* pWindow) const;
-};
-struct SdlSurfaceDeleter
-{
-    void operator()(SDL_Surface* pSurface) const;
 };
 
 struct Window
@@ -82,10 +71,9 @@ struct Window
     bool m_bEraseAll = true;
     RECT m_rcErase{};
 
-    // The client area's pixels: our own 32-bit surface, copied to the SDL window when drawn on,
-    // since SDL's window surface changes with every resize and has the driver's pixel format.
-    std::unique_ptr<SDL_Window, SdlWindowDeleter> m_pSdlWindow;
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> m_pPixels;
+    // The client area's pixels: our own 32-bit surface, copied to the host window when drawn on.
+    HostWindowPtr m_pHostWindow; // top-level windows only
+    std::vector<uint32_t> m_pixels;
     QuarnSurface m_surface;
     int m_nPaintDepth = 0;
     bool m_bPendingPresent = false;
@@ -112,7 +100,7 @@ struct Timer
     UINT_PTR m_nId;
     UINT m_uElapse;
     TIMERPROC m_pfnProc;
-    uint64_t m_nDue; // milliseconds on SDL's clock
+    uint64_t m_nDue; // on GetTickNow's clock
 };
 
 class WindowManager
@@ -123,7 +111,7 @@ public:
     // Handles: a stale or forged one finds nothing and sets ERROR_INVALID_WINDOW_HANDLE.
     WindowPtr Find(HWND hWnd) const;
     WindowPtr FindQuietly(HWND hWnd) const;
-    WindowPtr FindBySdlId(uint32_t nSdlId) const;
+    WindowPtr FindByHostWindow(const HostWindow* pHostWindow) const;
     HWND AddWindow(WindowPtr pWindow);
     void RemoveWindow(HWND hWnd);
     std::vector<WindowPtr> GetWindows() const; // in creation order
@@ -139,7 +127,7 @@ public:
     WindowPtr GetTopLevel(WindowPtr pWindow) const;
     POINT GetClientOriginOnScreen(const Window& window) const;
 
-    // The client surface: resized with the window, drawn pixels shown on the SDL window.
+    // The client surface: resized with the window, drawn pixels shown on the host window.
     void ResizeSurface(Window& window);
     void Present(Window& window, const RECT& rc);
 
@@ -181,11 +169,11 @@ private:
 // Calls the window's procedure, keeping the window alive through the call.
 LRESULT CallWindow(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-// Pumps SDL2's events into the queue as messages; input for disabled windows is dropped.
-void PumpSdlEvents();
+// Pumps the host's events into the queue as messages; input for disabled windows is dropped.
+void PumpHostEvents();
 
-// Milliseconds on the clock that stamps messages and runs timers.
-DWORD GetTickNow();
+// Milliseconds on the one clock that stamps messages and runs timers.
+uint64_t GetTickNow();
 
 // The colour of a class background: a brush, or a system colour index plus one.
 bool GetBackgroundColor(HBRUSH hbr, COLORREF* pColor);
@@ -198,7 +186,7 @@ void InvalidateClient(Window& window, const RECT* pRect, bool bErase);
 void AddToBounds(RECT& rcBounds, bool& bHasBounds, const RECT& rc);
 
 // Makes a top-level window the active one (or none), sending WM_ACTIVATE and moving the
-// keyboard focus as Windows does; bRaise also raises its SDL window.
+// keyboard focus as Windows does; bRaise also raises its host window.
 void ActivateWindow(HWND hWnd, bool bRaise);
 
 // Shows or hides a window; returns whether it was visible. bStartup lets the starting
