@@ -1,8 +1,12 @@
 // The host's events as window messages: mouse and keys for the window under them (or the
 // capture and focus windows), dropped for disabled windows; exposure, size, position,
 // activation and the close button of the host windows. Only top-level windows receive input.
+#include "platform/win32/HostInput.h"
+
+#include "platform/win32/InvalidRegion.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TestHooks.h"
+#include "platform/win32/WindowActivation.h"
 #include "platform/win32/WindowManager.h"
 
 #include <algorithm>

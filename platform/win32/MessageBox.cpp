@@ -5,6 +5,7 @@
 #include "platform/win32/MessageBox.h"
 
 #include "platform/win32/Diagnostics.h"
+#include "platform/win32/HostInput.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/MessageBoxButtons.h"
 #include "platform/win32/PosixError.h"

@@ -3,6 +3,8 @@
 // waits on the host's events (or the next timer) when there is nothing.
 #include "platform/win32/MessageQueue.h"
 
+#include "platform/win32/Clock.h"
+#include "platform/win32/HostInput.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowManager.h"

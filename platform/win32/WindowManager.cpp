@@ -4,7 +4,9 @@
 
 #include "platform/win32/CursorDisplay.h"
 #include "platform/win32/Cursors.h"
+#include "platform/win32/Dialogs.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/InvalidRegion.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/StartupInfo.h"
 #include "platform/win32/SystemMetrics.h"
@@ -275,30 +277,6 @@ void WindowManager::Present(Window& window, const RECT& rc)
         return;
     }
     GetHost().m_pfnPresent(pHostWindow, window.m_surface, rc);
-}
-
-LRESULT CallWindow(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    WindowPtr pKeep = pWindow;
-    if (!pKeep->m_pfnWndProc)
-        return 0;
-    return pKeep->m_pfnWndProc(pKeep->m_hWnd, uMsg, wParam, lParam);
-}
-
-uint64_t GetTickNow()
-{
-    return GetHost().m_pfnGetTicks();
-}
-
-bool GetBackgroundColor(HBRUSH hbr, COLORREF* pColor)
-{
-    const ULONG_PTR nValue = reinterpret_cast<ULONG_PTR>(hbr);
-    if (nValue >= 1 && nValue <= 31)
-    {
-        *pColor = GetSysColor(static_cast<int>(nValue - 1));
-        return true;
-    }
-    return QuarnGetBrushColor(hbr, pColor);
 }
 
 } // namespace quarn::win32

@@ -1,13 +1,14 @@
 // The one object that holds the state of the user functions: window classes, windows by
-// handle, the message queue, timers, activation, focus and capture, and the host windows they
-// run on. One user-interface thread uses it, so it takes no locks.
+// handle, the message queue, timers, activation, focus and capture, icons, and the host
+// windows they run on. One user-interface thread uses it, so it takes no locks.
 #pragma once
 
-#include "platform/win32/Dialogs.h"
+#include "platform/win32/IconImage.h"
 #include "platform/win32/MessageQueue.h"
-#include "platform/win32/Surface.h"
-#include "platform/win32/Window.h"
-#include "platform/win32/host/Host.h"
+#include "platform/win32/WindowClassObject.h"
+#include "platform/win32/WindowErrors.h"
+#include "platform/win32/WindowObject.h"
+#include "platform/win32/WindowTimer.h"
 
 #include <cstdint>
 #include <deque>
@@ -16,92 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/IconImage.h"
-
 namespace quarn::win32
 {
-
-constexpr DWORD kErrorInvalidWindowHandle = 1400;
-constexpr DWORD kErrorTlwWithWsChild = 1406;
-constexpr DWORD kErrorCannotFindWndClass = 1407;
-constexpr DWORD kErrorClassAlreadyExists = 1410;
-constexpr DWORD kErrorClassDoesNotExist = 1411;
-constexpr DWORD kErrorClassHasWindows = 1412;
-constexpr DWORD kErrorInvalidIndex = 1413;
-constexpr DWORD kErrorResourceDataNotFound = 1812;
-
-struct WindowClass
-{
-    std::string m_strName;
-    std::string m_strMenuName;
-    ATOM m_atom = 0;
-    WNDCLASSA m_wc{}; // its name pointers are not kept; see the strings above
-    std::vector<BYTE> m_extra;
-    int m_nWindows = 0;
-    bool m_bSystem = false; // built in, never unregistered
-};
-
-struct Window
-{
-    HWND m_hWnd = nullptr;
-    std::shared_ptr<WindowClass> m_pClass;
-    WNDPROC m_pfnWndProc = nullptr;
-    DWORD m_dwStyle = 0;
-    DWORD m_dwExStyle = 0;
-    HWND m_hParent = nullptr; // child windows only
-    HWND m_hOwner = nullptr;  // top-level windows only
-    HINSTANCE m_hInstance = nullptr;
-    LONG_PTR m_nId = 0;
-    LONG_PTR m_nUserData = 0;
-    std::vector<BYTE> m_extra;
-    std::string m_strText;
-    bool m_bDesktop = false;
-    bool m_bDestroying = false;
-
-    // In the parent's client coordinates, which are the screen's for top-level windows.
-    RECT m_rcWindow{};
-    RECT m_rcClient{};
-
-    // Invalid region, as its bounding rectangle in client coordinates.
-    bool m_bInvalid = false;
-    bool m_bErase = false;
-    RECT m_rcUpdate{};
-    // What DefWindowProc's WM_ERASEBKGND fills: the update rectangle while painting starts,
-    // otherwise the whole client area (m_bEraseAll).
-    bool m_bEraseAll = true;
-    RECT m_rcErase{};
-
-    // The client area's pixels: our own 32-bit surface, copied to the host window when drawn on.
-    HostWindowPtr m_pHostWindow; // top-level windows only
-    std::vector<uint32_t> m_pixels;
-    QuarnSurface m_surface;
-    int m_nPaintDepth = 0;
-    bool m_bPendingPresent = false;
-    RECT m_rcPendingPresent{};
-    std::vector<HDC> m_dcs; // device contexts still open on m_surface
-
-    // Modal dialogs.
-    bool m_bDialogEnded = false;
-    INT_PTR m_nDialogResult = 0;
-    HWND m_hDisabledOwner = nullptr; // disabled by DialogBoxParamA, enabled by EndDialog
-
-    bool IsChild() const { return (m_dwStyle & WS_CHILD) != 0; }
-    bool IsVisible() const { return (m_dwStyle & WS_VISIBLE) != 0; }
-    bool IsEnabled() const { return (m_dwStyle & WS_DISABLED) == 0; }
-    int ClientWidth() const { return m_rcClient.right - m_rcClient.left; }
-    int ClientHeight() const { return m_rcClient.bottom - m_rcClient.top; }
-};
-
-using WindowPtr = std::shared_ptr<Window>;
-
-struct Timer
-{
-    HWND m_hWnd;
-    UINT_PTR m_nId;
-    UINT m_uElapse;
-    TIMERPROC m_pfnProc;
-    uint64_t m_nDue; // on GetTickNow's clock
-};
 
 class WindowManager
 {
@@ -165,36 +82,5 @@ private:
     HWND m_hDesktop = nullptr;
     bool m_bVideo = false;
 };
-
-// Calls the window's procedure, keeping the window alive through the call.
-LRESULT CallWindow(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam);
-
-// Pumps the host's events into the queue as messages; input for disabled windows is dropped.
-void PumpHostEvents();
-
-// Milliseconds on the one clock that stamps messages and runs timers.
-uint64_t GetTickNow();
-
-// The colour of a class background: a brush, or a system colour index plus one.
-bool GetBackgroundColor(HBRUSH hbr, COLORREF* pColor);
-
-// Adds a client rectangle (NULL: all of it) to the window's invalid region.
-void InvalidateClient(Window& window, const RECT* pRect, bool bErase);
-
-// Grows rcBounds to hold rc too; when bHasBounds is false, rcBounds becomes rc. Either way
-// bHasBounds is then true.
-void AddToBounds(RECT& rcBounds, bool& bHasBounds, const RECT& rc);
-
-// Makes a top-level window the active one (or none), sending WM_ACTIVATE and moving the
-// keyboard focus as Windows does; bRaise also raises its host window.
-void ActivateWindow(HWND hWnd, bool bRaise);
-
-// Shows or hides a window; returns whether it was visible. bStartup lets the starting
-// program's show command replace the first plain show of the process.
-bool ShowWindowNow(const WindowPtr& pWindow, int nCmdShow, bool bStartup);
-
-// The built-in dialog class's window procedure is DefDlgProcA; its window data holds the
-// dialog procedure (DWLP_DLGPROC).
-constexpr const char* kDialogClassName = "#32770";
 
 } // namespace quarn::win32
