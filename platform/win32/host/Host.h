@@ -149,8 +149,12 @@ struct HostOps
     void (*m_pfnSetCursor)(HostCursor cursor);
 };
 
-// The table in use, chosen on first call.
+// The table in use: the one selected, or the backend's from the first call on.
 const HostOps& GetHost();
+
+// Chooses the table before any use (tests bring their own); false once one is in use. The
+// table must outlive the process's windows.
+bool SelectHost(const HostOps& ops);
 
 struct HostWindowDeleter
 {
