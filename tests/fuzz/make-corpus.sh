@@ -97,6 +97,11 @@ profile repeated 0 100 s k '[s]\n[s]\nk=later\n[S]\nk=last\n'
 profile unclosed 0 100 s k '[s\nk=v\n[s]]\nk=w\n'
 profile no-newline 0 100 s k '[s]\nk=v'
 profile empty-file 0 100 s k ''
+# Notepad's "Unicode" (UTF-16LE after its mark) with a non-ASCII character and a surrogate pair;
+# UTF-16BE with a lone surrogate; NUL bytes inside a value and a key.
+profile utf16le 0 100 Param NomSetup '\xff\xfe[\0P\0a\0r\0a\0m\0]\0\r\0\n\0N\0o\0m\0S\0e\0t\0u\0p\0=\0\xe9\0\x3d\xd8\0\xde\r\0\n\0'
+profile utf16be-keys 2 100 s '' '\xfe\xff\0[\0s\0]\0\n\0k\0=\0v\0\r\0\0\0l\0=\xd8\0'
+profile nul 0 100 s k '[s]\nk=a\0b\nk\0x=c\n'
 
 # Paths: folder and name split at the first NUL.
 path() { printf '%b' "$2" >"$out/fuzz_paths/$1"; }
