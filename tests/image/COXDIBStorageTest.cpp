@@ -67,9 +67,32 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
          Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 12; })), 20)},
         {"header size 0", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 0; }))},
         {"header size 16", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 16; }))},
-        {"header size 64", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 64; }))},
-        {"header size 56", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 56; }))},
-        {"bit fields", BuildBmp(With(ok, [](BmpFixture& f) { f.compression = BI_BITFIELDS; }))},
+        {"header size 48", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 48; }))},
+        {"header size 128", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 128; }))},
+        // Compression 3 of the OS/2 2.x header is Huffman coding, not bit fields.
+        {"OS/2 2.x compression 3",
+         BuildBmp(With(ok, [](BmpFixture& f)
+                       { f.headerSize = 64, f.bitCount = 16, f.compression = 3; }))},
+        {"bit fields at 24 bits",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.compression = BI_BITFIELDS; }))},
+        {"bit field masks cut",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f)
+                                 { f.bitCount = 32, f.compression = BI_BITFIELDS; })),
+                   14 + 40 + 8)},
+        {"bit field mask in two runs",
+         BuildBmp(With(
+             ok,
+             [](BmpFixture& f) {
+                 f.bitCount = 32, f.compression = BI_BITFIELDS, f.masks = {0xFF00FF, 0xFF00, 0xFF};
+             }))},
+        {"16-bit mask past 16 bits",
+         BuildBmp(With(
+             ok,
+             [](BmpFixture& f) {
+                 f.bitCount = 16, f.compression = BI_BITFIELDS, f.masks = {0x1F0000, 0x7E0, 0x1F};
+             }))},
+        {"gap past the end of the file",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 108, f.offBitsShift = 100; }))},
         {"compression 4", BuildBmp(With(ok, [](BmpFixture& f) { f.compression = 4; }))},
         {"RLE8 at 4 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
@@ -77,7 +100,13 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"RLE4 at 8 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.bitCount = 8, f.compression = BI_RLE4, f.sizeImage = 4; }))},
-        {"negative height", BuildBmp(With(ok, [](BmpFixture& f) { f.height = -2; }))},
+        {"top-down RLE", BuildBmp(With(ok,
+                                       [](BmpFixture& f) {
+                                           f.height = -2, f.bitCount = 8, f.compression = BI_RLE8,
+                                           f.sizeImage = 4;
+                                       }))},
+        {"height of no positive counterpart",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.height = LONG(0x80000000u); }))},
         {"negative width", BuildBmp(With(ok, [](BmpFixture& f) { f.width = -2; }))},
         {"width 0", BuildBmp(With(ok, [](BmpFixture& f) { f.width = 0; }))},
         {"height 0", BuildBmp(With(ok, [](BmpFixture& f) { f.height = 0; }))},
@@ -85,9 +114,11 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"bit count 0", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 0; }))},
         {"bit count 2", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 2; }))},
         {"bit count 48", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 48; }))},
-        {"257 colours at 8 bits",
+        // More than a logical palette takes.
+        {"1025 colours at 8 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
-                       { f.bitCount = 8, f.clrUsed = 257, f.colors = MakeColors(257); }))},
+                       { f.bitCount = 8, f.clrUsed = 1025, f.colors = MakeColors(1025); }))},
+        {"1025 colours at 24 bits", BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 1025; }))},
         {"65536 colours at 24 bits", BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 65536; }))},
         {"colour count 0x40000000",
          BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 0x40000000; }))},
@@ -102,7 +133,18 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"total overflow",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.compression = BI_RLE8, f.bitCount = 8, f.sizeImage = 0xFFFFFFF0; }))},
-        {"image size below the rows", BuildBmp(With(ok, [](BmpFixture& f) { f.sizeImage = 15; }))},
+        {"image size below the rows, file without the padding",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.sizeImage = 12; })), 14 + 40 + 12)},
+        {"top-down rows cut",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.height = -2; })), 14 + 40 + 12)},
+        {"bit-field rows cut",
+         Truncated(
+             BuildBmp(With(
+                 ok,
+                 [](BmpFixture& f) {
+                     f.bitCount = 16, f.compression = BI_BITFIELDS, f.masks = {0xF800, 0x7E0, 0x1F};
+                 })),
+             14 + 40 + 12 + 6)},
         {"image size beyond the file",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.compression = BI_RLE8, f.bitCount = 8, f.sizeImage = 0x10000000; }))},
