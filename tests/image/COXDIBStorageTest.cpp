@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -103,7 +104,7 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"top-down RLE", BuildBmp(With(ok,
                                        [](BmpFixture& f) {
                                            f.height = -2, f.bitCount = 8, f.compression = BI_RLE8,
-                                           f.sizeImage = 4;
+                                           f.sizeImage = 4, f.colors = MakeColors(256);
                                        }))},
         {"height of no positive counterpart",
          BuildBmp(With(ok, [](BmpFixture& f) { f.height = LONG(0x80000000u); }))},
@@ -551,4 +552,106 @@ TEST(COXDIBChunks, WriteInChunksWritesEverything)
         }
         EXPECT_EQ(Bytes(file.GetData(), file.GetData() + file.GetLength()), data);
     }
+}
+
+namespace
+{
+
+// A file whose reads or writes fail with a file exception from the nth call on.
+class CFailingFile : public CMemFile
+{
+public:
+    explicit CFailingFile(int nFailingCall) : m_nFailingCall(nFailingCall) {}
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        if (++m_nCalls >= m_nFailingCall)
+            AfxThrowFileException(CFileException::endOfFile);
+        return CMemFile::Read(lpBuf, nCount);
+    }
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (m_bFailWrites && ++m_nCalls >= m_nFailingCall)
+            AfxThrowFileException(CFileException::diskFull);
+        CMemFile::Write(lpBuf, nCount);
+    }
+    bool m_bFailWrites = false;
+
+private:
+    int m_nFailingCall;
+    int m_nCalls = 0;
+};
+
+// Lock count of a block, which no operation may leave above where it found it.
+UINT LockCount(HGLOBAL hBlock)
+{
+    return GlobalFlags(hBlock) & GMEM_LOCKCOUNT;
+}
+
+} // namespace
+
+// In the headers (first read) or in the bits (a later one): FALSE, empty, nothing thrown on.
+TEST(COXDIBRead, FileExceptionWhileReadingLeavesObjectEmpty)
+{
+    Bytes bytes = BuildBmp(Rgb24(64, 64)); // more than one archive buffer
+    for (int nFailingCall : {1, 2})
+    {
+        SCOPED_TRACE(nFailingCall);
+        CFailingFile file(nFailingCall);
+        file.CMemFile::Write(bytes.data(), UINT(bytes.size()));
+        file.Seek(0, CFile::begin);
+        COXDIB dib;
+        ASSERT_TRUE(ReadBytes(dib, BuildBmp(Indexed8(2, 2, 256, 0))));
+        BOOL bResult = TRUE;
+        EXPECT_NO_THROW(bResult = dib.ReadFromFile(&file));
+        EXPECT_FALSE(bResult);
+        EXPECT_TRUE(dib.IsEmpty());
+        EXPECT_EQ(dib.GetPalette(), nullptr);
+    }
+}
+
+// The caller gets the exception; the block is as unlocked as before and still whole.
+TEST(COXDIBWrite, FileExceptionReachesCallerWithBlockUnlocked)
+{
+    COXDIB dib;
+    ASSERT_TRUE(ReadBytes(dib, BuildBmp(Rgb24(64, 64))));
+    Bytes before = BlockBytes(dib);
+    CFailingFile file(1);
+    file.m_bFailWrites = true;
+    bool bThrown = false;
+    try
+    {
+        CArchive ar(&file, CArchive::store);
+        dib.Write(ar);
+        ar.Close();
+    }
+    catch (CFileException* e)
+    {
+        bThrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(LockCount(dib.GetDIBHandle()), 0u);
+    EXPECT_EQ(BlockBytes(dib), before);
+}
+
+// An OS/2-style block keeps blue, green, red triples right after its 12-byte header.
+TEST(COXDIBQueries, PaletteOfOS2StyleBlock)
+{
+    Bytes core = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0};
+    const BYTE triples[] = {0x10, 0x20, 0x30, 0xA0, 0xB0, 0xC0};
+    core.insert(core.end(), std::begin(triples), std::end(triples));
+    core.push_back(0x40);
+    core.resize(core.size() + 3);
+    COXDIB dib; // loaded, so that it owns the palette it is given
+    ASSERT_TRUE(ReadBytes(dib, BuildBmp(Rgb24(1, 1))));
+    ASSERT_TRUE(dib.MakePalette(core.data()));
+    ASSERT_NE(dib.GetPalette(), nullptr);
+    PALETTEENTRY entries[2];
+    ASSERT_EQ(dib.GetPalette()->GetPaletteEntries(0, 2, entries), 2u);
+    EXPECT_EQ(entries[0].peRed, 0x30);
+    EXPECT_EQ(entries[0].peGreen, 0x20);
+    EXPECT_EQ(entries[0].peBlue, 0x10);
+    EXPECT_EQ(entries[1].peRed, 0xC0);
+    EXPECT_EQ(entries[1].peBlue, 0xA0);
+    EXPECT_EQ(entries[1].peFlags, 0);
 }
