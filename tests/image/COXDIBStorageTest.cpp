@@ -207,6 +207,9 @@ TEST(COXDIBRead, NormalisesHeaderOfAcceptedFiles)
     oversized.sizeImage = 12, oversized.bits = Pattern(12);
     BmpFixture tableAt24 = Rgb24(1, 1);
     tableAt24.clrUsed = 3, tableAt24.colors = MakeColors(3);
+    // As many entries as a logical palette takes: read, with its palette.
+    BmpFixture largestTable = Rgb24(1, 1);
+    largestTable.clrUsed = 1024, largestTable.colors = MakeColors(1024);
     const Case cases[] = {
         {"24 bits, 10 wide, 3 rows", Rgb24(10, 3), 0, 96, 0},
         {"24 bits, 1 wide", Rgb24(1, 1), 0, 4, 0},
@@ -218,6 +221,7 @@ TEST(COXDIBRead, NormalisesHeaderOfAcceptedFiles)
         {"RLE8 keeps its size", rle8, 256, 6, 256},
         {"uncompressed size above the rows", oversized, 0, 12, 0},
         {"colour table at 24 bits", tableAt24, 3, 4, 3},
+        {"1024 colours at 24 bits", largestTable, 1024, 4, 1024},
     };
     for (const Case& c : cases)
     {
