@@ -189,9 +189,10 @@ struct PixelSource
     }
 };
 
-// Fills in the computed fields; false for what the reader does not take: RLE at the wrong
-// depth or top-down, bit fields at other than 16 or 32 bits, colour tables a palette cannot
-// hold, sizes the 32-bit layout cannot hold, and RLE data too large for its file.
+// Turns the header into the stored one and says in `source` how the file's bits become the
+// stored bits; false for what the reader does not take: RLE at the wrong depth or top-down,
+// bit fields at other than 16 or 32 bits, colour tables a palette cannot hold, and sizes the
+// 32-bit layout cannot hold.
 bool NormaliseInfoHeader(BITMAPINFOHEADER& bih, PixelSource& source)
 {
     if (bih.biHeight < 0 && bih.biHeight != INT32_MIN)
