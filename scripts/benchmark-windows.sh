@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the decoding benchmark as the 32-bit Windows program (optimised) and runs it under Wine:
-#   scripts/benchmark-windows.sh [BENCHMARK_OPTION...]   (build folder: build-win32-bench)
+#   scripts/benchmark-windows.sh [BENCHMARK_OPTION...]
+# in the build folder build-win32-bench, or QUARN_BENCH_DIR (e.g. an older build to compare).
 # It prints the pipeline's and the bare decode's times and their ratio per picture size, as
 # scripts/benchmark.sh does on Linux. Options go to the benchmark, e.g.
 # --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
