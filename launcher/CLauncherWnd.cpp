@@ -110,11 +110,10 @@ void CLauncherWnd::OpenCatalogue()
 {
     char szSystemDir[520];
     const UINT nLength = ::GetSystemDirectoryA(szSystemDir, sizeof(szSystemDir));
-    // A folder too long for the buffer would be read cut short: treat it as no folder.
-    if (nLength == 0 || nLength >= sizeof(szSystemDir))
-        szSystemDir[0] = '\0';
-
-    if (!FileExists(JoinPath(szSystemDir, "hhctrl.ocx")))
+    // A system folder that cannot be read in full holds no component we could find; an empty
+    // one would make the bare name, looked for in the current folder.
+    const BOOL bSystemDirRead = nLength != 0 && nLength < sizeof(szSystemDir);
+    if (!bSystemDirRead || !FileExists(JoinPath(szSystemDir, "hhctrl.ocx")))
     {
         ::MessageBoxA(m_hWnd,
                       "Vous n'avez pas le composant d'installé pour lire le catalogue.\n"

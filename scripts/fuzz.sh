@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-targets=(fuzz_dib_read fuzz_bmp_stream fuzz_jpeg_convert fuzz_profile fuzz_paths)
+targets=(fuzz_dib_read fuzz_bmp_stream fuzz_jpeg_convert fuzz_profile fuzz_paths fuzz_chm_archive)
 build=${QUARN_FUZZ_BUILD:-$PWD/build-fuzz}
 artifacts=$build/artifacts
 
@@ -19,6 +19,7 @@ max_len() {
     case $1 in
     fuzz_dib_read | fuzz_bmp_stream) echo 4096 ;;
     fuzz_jpeg_convert) echo 8192 ;;
+    fuzz_chm_archive) echo 16384 ;;
     *) echo 1000 ;;
     esac
 }

@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev                 # benchmarks
   libjpeg-turbo-progs              # cjpeg/djpeg: test pictures and reference decodes
   libchm-dev                       # the HTML Help component reads compiled help files
+  nettle-dev                       # SHA-256: the HTML Help component's cache folders
   fp-utils                         # chmcmd: compiles the help files the tests open
   xvfb xauth                       # a virtual X server: end-to-end tests, the demo without a display
   xfonts-75dpi                     # proportional fonts in the X server, which SDL2's message boxes need

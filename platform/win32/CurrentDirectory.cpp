@@ -1,5 +1,6 @@
 // Full paths and the current folder. Full paths are POSIX ones ('/' separators), made from the
-// text alone: "." and ".." are resolved, repeated separators merged, nothing is looked up.
+// text alone: "." and ".." are resolved, repeated separators merged, nothing is looked up; both
+// are reported as Win32 strings (ToWin32Path).
 #include "platform/win32/Files.h"
 
 #include "platform/win32/LastError.h"
@@ -92,6 +93,7 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
     // A trailing separator is kept, as Windows keeps it; then there is no file part.
     if (strFull.empty() || strPath.back() == '/')
         strFull += "/";
+    strFull = ToWin32Path(strFull);
 
     DWORD dwResult = CopyOut(strFull, nBufferLength, lpBuffer);
     if (dwResult == strFull.size() && lpFilePart)
@@ -110,7 +112,7 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
         SetLastError(MapErrnoToWin32(errno));
         return 0;
     }
-    return CopyOut(strDirectory, nBufferLength, lpBuffer);
+    return CopyOut(ToWin32Path(strDirectory), nBufferLength, lpBuffer);
 }
 
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)

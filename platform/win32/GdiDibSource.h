@@ -1,8 +1,9 @@
-// The one canonical description of a caller's DIB, made once at the entry of a transfer:
-// checked header, rows as a pointer plus signed stride, colours as XRGB; and the RLE decoder,
-// which never reads past the bytes the header announces.
+// A caller's DIB as a transfer draws it, made once at the entry of the transfer: the canonical
+// header, rows as a pointer plus signed stride, colours as XRGB; and the RLE decoder, which
+// never reads past the bytes the header announces.
 #pragma once
 
+#include "DibHeaderReader.h"
 #include "GdiObjects.h"
 
 #include <cstddef>
@@ -11,29 +12,14 @@
 namespace quarn::gdi
 {
 
-struct DibHeader
-{
-    int width = 0;
-    int height = 0; // rows, always positive
-    bool topDown = false;
-    int bitCount = 0;
-    DWORD compression = BI_RGB;
-    size_t stride = 0;   // bytes of one uncompressed row, padded to 4
-    DWORD sizeImage = 0; // as given; bounds run-length data
-    const uint8_t* colorTable = nullptr;
-    bool coreColors = false; // the table holds RGBTRIPLEs (12-byte header)
-    UINT colorCount = 0;     // entries used, for bit counts up to 8
-};
-
-// Reads and checks a BITMAPINFOHEADER or BITMAPCOREHEADER (and the longer V4/V5 headers as
-// their first 40 bytes). Refuses sizes, bit counts and compressions we cannot draw, and
-// images whose byte size does not fit 32 bits.
+// Reads the caller's header through DibHeaderReader, bounded by the size the header gives,
+// which must be one of the sizes Win32 knows (12, 40, 52, 56, 108 or 124 bytes).
 bool ReadDibHeader(const BITMAPINFO* bmi, DibHeader* header);
 
-// The colour table as XRGB, 256 entries, black past the table. DIB_PAL_COLORS tables index
-// the device context's palette. Fails for other usages.
-bool BuildColors(const DibHeader& header, UINT usage, const Palette* dcPalette,
-                 uint32_t colors[256]);
+// The colour table after bmi's header as XRGB, 256 entries, black past the table.
+// DIB_PAL_COLORS tables index the device context's palette. Fails for other usages.
+bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
+                 const Palette* dcPalette, uint32_t colors[256]);
 
 // Pixels of one transfer. Rows are numbered from the top of the image; only the band
 // [firstRow, firstRow + rowCount) is present in the caller's data.

@@ -233,7 +233,7 @@ bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** 
         return false;
     }
     if (!bits || !ReadDibHeader(bmi, &src->header) ||
-        !BuildColors(src->header, usage, FindPalette((*dc)->palette), src->colors))
+        !BuildColors(bmi, src->header, usage, FindPalette((*dc)->palette), src->colors))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;

@@ -6,6 +6,7 @@
 #include "platform/win32/ProcessObject.h"
 
 #include <string>
+#include <strings.h>
 
 using namespace quarn::win32;
 
@@ -23,13 +24,26 @@ std::string GetComponentPath()
     return ToPosixPath(strSystemDir.c_str()) + "/hhctrl.ocx";
 }
 
+// The "::" that follows the help file's name ("a::b/file.chm::/page.htm"): a folder's name
+// may hold "::" too.
+std::string::size_type FindTopicSeparator(const std::string& strFile)
+{
+    for (std::string::size_type nAt = strFile.find("::"); nAt != std::string::npos;
+         nAt = strFile.find("::", nAt + 1))
+    {
+        if (nAt >= 4 && strncasecmp(strFile.c_str() + nAt - 4, ".chm", 4) == 0)
+            return nAt;
+    }
+    return std::string::npos;
+}
+
 HWND DisplayTopic(LPCSTR pszFile, DWORD_PTR dwData)
 {
     if (!pszFile || !*pszFile)
         return nullptr;
     std::string strFile = pszFile;
     std::string strTopic;
-    const std::string::size_type nPage = strFile.find("::");
+    const std::string::size_type nPage = FindTopicSeparator(strFile);
     if (nPage != std::string::npos)
     {
         strTopic = strFile.substr(nPage + 2);

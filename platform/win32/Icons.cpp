@@ -2,6 +2,7 @@
 // and a drawn stock application icon. Every icon here is shared: DestroyIcon leaves it alive.
 #include "platform/win32/Icons.h"
 
+#include "platform/win32/DibHeaderReader.h"
 #include "platform/win32/Gdi.h"
 #include "platform/win32/IconImage.h"
 #include "platform/win32/LastError.h"
@@ -18,31 +19,15 @@
 #include <cstring>
 
 using namespace quarn::win32;
+using quarn::gdi::DibHeader;
+using quarn::gdi::DibHeaderReader;
 
 namespace
 {
 
 constexpr DWORD kErrorInvalidCursorHandle = 1402;
-constexpr size_t kDirSize = 6;
 constexpr size_t kEntrySize = 16;
-
-uint16_t ReadWord(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadDword(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
-
-struct IconEntry
-{
-    int m_nWidth;
-    uint32_t m_nBytes;
-    uint32_t m_nOffset;
-    int m_nBitCount;
-};
+constexpr int kMaxIconSide = 256;
 
 // The stock application icon: a small window, white with a blue title bar and a black edge.
 std::unique_ptr<IconImage> DrawApplicationIcon()
@@ -66,6 +51,161 @@ std::unique_ptr<IconImage> DrawApplicationIcon()
     return pIcon;
 }
 
+// One image of an icon group, inside the group's bytes.
+struct IconEntry
+{
+    int m_nWidth;
+    int m_nBitCount;
+    const uint8_t* m_pData;
+    size_t m_nBytes;
+};
+
+// The colour image and the AND mask of an entry, located after its header.
+struct IconBits
+{
+    DibHeader m_header;
+    int m_nRows; // the header's height counts both images
+    const uint8_t* m_pColors;
+    const uint8_t* m_pImage;
+    const uint8_t* m_pMask; // nullptr: a 32-bit image relying on alpha alone
+};
+
+size_t GetMaskStride(int nWidth)
+{
+    return ((static_cast<size_t>(nWidth) + 31) / 32) * 4;
+}
+
+// The entry nearest in size to nWanted, then the deepest. Entries that do not fit in the
+// group are passed over.
+bool ChooseIconEntry(const uint8_t* pData, size_t nSize, int nWanted, IconEntry* pEntry)
+{
+    DibHeaderReader dir(pData, nSize);
+    const uint16_t nReserved = dir.Word();
+    const uint16_t nType = dir.Word();
+    const size_t nCount = dir.Word();
+    if (!dir.Ok() || nReserved != 0 || nType != 1 || nCount == 0 ||
+        dir.Left() < nCount * kEntrySize)
+        return false;
+    bool bFound = false;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        const uint8_t nWidth = dir.Byte();
+        dir.Skip(7); // height, colours, reserved, planes, bit count
+        const uint32_t nBytes = dir.Dword();
+        const uint32_t nOffset = dir.Dword();
+        if (nOffset > nSize || nBytes > nSize - nOffset || nBytes < sizeof(BITMAPINFOHEADER))
+            continue;
+        IconEntry entry{nWidth ? nWidth : 256, 0, pData + nOffset, nBytes};
+        // The directory's bit count may be 0; the image's own header tells.
+        DibHeaderReader image(entry.m_pData, entry.m_nBytes);
+        image.Skip(14);
+        entry.m_nBitCount = image.Word();
+        const int nDistance = std::abs(entry.m_nWidth - nWanted);
+        const int nBestDistance = std::abs(pEntry->m_nWidth - nWanted);
+        if (!bFound || nDistance < nBestDistance ||
+            (nDistance == nBestDistance && entry.m_nBitCount > pEntry->m_nBitCount))
+            *pEntry = entry;
+        bFound = true;
+    }
+    return bFound;
+}
+
+// An icon image's header: bottom-up, uncompressed, one plane, at most 256 pixels a side, and
+// twice as tall as the image for the mask. PNG entries fail here: their first bytes are no
+// header size.
+bool ReadIconHeader(DibHeaderReader& reader, IconBits* pBits)
+{
+    DibHeader& h = pBits->m_header;
+    if (!reader.ReadHeader(&h))
+        return false;
+    pBits->m_nRows = h.height / 2;
+    return !h.core && !h.topDown && h.planes == 1 && h.compression == BI_RGB && h.bitCount != 16 &&
+           h.width <= kMaxIconSide && pBits->m_nRows > 0 && pBits->m_nRows <= kMaxIconSide;
+}
+
+// The colour table, the colour image, then the mask, which only 32-bit images may lack.
+bool LocateIconBits(DibHeaderReader& reader, IconBits* pBits)
+{
+    const DibHeader& h = pBits->m_header;
+    const size_t nRows = static_cast<size_t>(pBits->m_nRows);
+    pBits->m_pColors = reader.Take(h.ColorTableBytes());
+    pBits->m_pImage = reader.Take(h.stride * nRows);
+    if (!reader.Ok())
+        return false;
+    const size_t nMaskBytes = GetMaskStride(h.width) * nRows;
+    pBits->m_pMask = reader.Left() >= nMaskBytes ? reader.Take(nMaskBytes) : nullptr;
+    return pBits->m_pMask || h.bitCount == 32;
+}
+
+// The colour image drawn opaque into pixels, top row first, through the GDI's DIB transfer.
+bool DrawIconColors(const IconBits& bits, std::vector<uint32_t>& pixels)
+{
+    const DibHeader& h = bits.m_header;
+    const size_t nColorBytes = h.ColorTableBytes();
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + nColorBytes + sizeof(RGBQUAD));
+    BITMAPINFOHEADER dibHeader{};
+    dibHeader.biSize = sizeof dibHeader;
+    dibHeader.biWidth = h.width;
+    dibHeader.biHeight = bits.m_nRows;
+    dibHeader.biPlanes = 1;
+    dibHeader.biBitCount = static_cast<WORD>(h.bitCount);
+    dibHeader.biCompression = BI_RGB;
+    dibHeader.biClrUsed = h.colorCount;
+    std::memcpy(info.data(), &dibHeader, sizeof dibHeader);
+    if (nColorBytes)
+        std::memcpy(info.data() + sizeof dibHeader, bits.m_pColors, nColorBytes);
+
+    QuarnSurface surface;
+    surface.topRow = reinterpret_cast<uint8_t*>(pixels.data());
+    surface.stride = h.width * 4;
+    surface.width = h.width;
+    surface.height = bits.m_nRows;
+    HDC hdc = QuarnCreateSurfaceDC(&surface);
+    if (!hdc)
+        return false;
+    const int nLines =
+        SetDIBitsToDevice(hdc, 0, 0, static_cast<DWORD>(h.width), static_cast<DWORD>(bits.m_nRows),
+                          0, 0, 0, static_cast<UINT>(bits.m_nRows), bits.m_pImage,
+                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    DeleteDC(hdc);
+    return nLines == bits.m_nRows;
+}
+
+// Alpha from a 32-bit image that has any, else from the AND mask, else opaque.
+void ApplyIconMask(const IconBits& bits, std::vector<uint32_t>& pixels)
+{
+    const DibHeader& h = bits.m_header;
+    const int nWidth = h.width;
+    const int nRows = bits.m_nRows;
+    bool bAlpha = false;
+    if (h.bitCount == 32)
+    {
+        for (int y = 0; y < nRows && !bAlpha; ++y)
+        {
+            const uint8_t* pRow = bits.m_pImage + h.stride * static_cast<size_t>(y);
+            for (int x = 0; x < nWidth && !bAlpha; ++x)
+                bAlpha = pRow[x * 4 + 3] != 0;
+        }
+    }
+    const size_t nMaskStride = GetMaskStride(nWidth);
+    for (int y = 0; y < nRows; ++y)
+    {
+        const size_t nRowFromBottom = static_cast<size_t>(nRows - 1 - y);
+        const uint8_t* pImage = bits.m_pImage + h.stride * nRowFromBottom;
+        const uint8_t* pMask = bits.m_pMask ? bits.m_pMask + nMaskStride * nRowFromBottom : nullptr;
+        for (int x = 0; x < nWidth; ++x)
+        {
+            uint32_t& uPixel = pixels[static_cast<size_t>(y * nWidth + x)];
+            uint32_t uAlpha = 0xFF;
+            if (bAlpha)
+                uAlpha = pImage[x * 4 + 3];
+            else if (pMask && (pMask[x / 8] & (0x80 >> (x % 8))))
+                uAlpha = 0;
+            uPixel = (uPixel & 0x00FFFFFF) | (uAlpha << 24);
+        }
+    }
+}
+
 } // namespace
 
 namespace quarn::win32
@@ -73,117 +213,20 @@ namespace quarn::win32
 
 bool DecodeIconGroup(const uint8_t* pData, size_t nSize, int nWanted, IconImage* pImage)
 {
-    if (!pData || nSize < kDirSize || ReadWord(pData) != 0 || ReadWord(pData + 2) != 1)
+    IconEntry entry{};
+    if (!pData || !ChooseIconEntry(pData, nSize, nWanted, &entry))
         return false;
-    const size_t nCount = ReadWord(pData + 4);
-    if (nCount == 0 || nSize < kDirSize + nCount * kEntrySize)
+    DibHeaderReader reader(entry.m_pData, entry.m_nBytes);
+    IconBits bits{};
+    if (!ReadIconHeader(reader, &bits) || !LocateIconBits(reader, &bits))
         return false;
-    // The entry nearest in size, then the deepest.
-    bool bFound = false;
-    IconEntry best{};
-    for (size_t i = 0; i < nCount; ++i)
-    {
-        const uint8_t* p = pData + kDirSize + i * kEntrySize;
-        IconEntry entry;
-        entry.m_nWidth = p[0] ? p[0] : 256;
-        entry.m_nBitCount = ReadWord(p + 6);
-        entry.m_nBytes = ReadDword(p + 8);
-        entry.m_nOffset = ReadDword(p + 12);
-        if (entry.m_nOffset > nSize || entry.m_nBytes > nSize - entry.m_nOffset ||
-            entry.m_nBytes < sizeof(BITMAPINFOHEADER))
-            continue;
-        // The directory's bit count may be 0; the image's own header tells.
-        entry.m_nBitCount = ReadWord(pData + entry.m_nOffset + 14);
-        const int nDistance = std::abs(entry.m_nWidth - nWanted);
-        const int nBestDistance = std::abs(best.m_nWidth - nWanted);
-        if (!bFound || nDistance < nBestDistance ||
-            (nDistance == nBestDistance && entry.m_nBitCount > best.m_nBitCount))
-            best = entry;
-        bFound = true;
-    }
-    if (!bFound)
+    std::vector<uint32_t> pixels(
+        static_cast<size_t>(bits.m_header.width) * static_cast<size_t>(bits.m_nRows), 0);
+    if (!DrawIconColors(bits, pixels))
         return false;
-
-    const uint8_t* pImageData = pData + best.m_nOffset;
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, pImageData, sizeof header);
-    if (header.biSize < sizeof header || header.biSize > best.m_nBytes)
-        return false; // also refuses PNG entries, whose first bytes are no header size
-    const int nWidth = header.biWidth;
-    const int nHeight = header.biHeight / 2; // the XOR image above the AND mask
-    const int nBitCount = header.biBitCount;
-    if (nWidth <= 0 || nWidth > 256 || nHeight <= 0 || nHeight > 256 || header.biPlanes != 1 ||
-        header.biCompression != BI_RGB ||
-        (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 24 && nBitCount != 32))
-        return false;
-    size_t nColors = 0;
-    if (nBitCount <= 8)
-        nColors = header.biClrUsed && header.biClrUsed < (1u << nBitCount) ? header.biClrUsed
-                                                                           : (1u << nBitCount);
-    const size_t nXorStride = ((static_cast<size_t>(nWidth) * nBitCount + 31) / 32) * 4;
-    const size_t nAndStride = ((static_cast<size_t>(nWidth) + 31) / 32) * 4;
-    const size_t nColorBytes = nColors * sizeof(RGBQUAD);
-    const size_t nXorOffset = header.biSize + nColorBytes;
-    const size_t nAndOffset = nXorOffset + nXorStride * static_cast<size_t>(nHeight);
-    // Some icons omit the mask of 32-bit images; they rely on alpha alone.
-    const bool bHasMask = nAndOffset + nAndStride * static_cast<size_t>(nHeight) <= best.m_nBytes;
-    if (nAndOffset > best.m_nBytes || (!bHasMask && nBitCount != 32))
-        return false;
-
-    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + nColorBytes + sizeof(RGBQUAD));
-    BITMAPINFOHEADER dibHeader = header;
-    dibHeader.biSize = sizeof dibHeader;
-    dibHeader.biHeight = nHeight;
-    dibHeader.biSizeImage = 0;
-    dibHeader.biClrUsed = static_cast<DWORD>(nColors);
-    std::memcpy(info.data(), &dibHeader, sizeof dibHeader);
-    std::memcpy(info.data() + sizeof dibHeader, pImageData + header.biSize, nColorBytes);
-
-    std::vector<uint32_t> pixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
-    QuarnSurface surface;
-    surface.topRow = reinterpret_cast<uint8_t*>(pixels.data());
-    surface.stride = nWidth * 4;
-    surface.width = nWidth;
-    surface.height = nHeight;
-    HDC hdc = QuarnCreateSurfaceDC(&surface);
-    if (!hdc)
-        return false;
-    const int nLines =
-        SetDIBitsToDevice(hdc, 0, 0, static_cast<DWORD>(nWidth), static_cast<DWORD>(nHeight), 0, 0,
-                          0, static_cast<UINT>(nHeight), pImageData + nXorOffset,
-                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-    DeleteDC(hdc);
-    if (nLines != nHeight)
-        return false;
-
-    bool bAlpha = false;
-    if (nBitCount == 32)
-    {
-        for (int y = 0; y < nHeight && !bAlpha; ++y)
-        {
-            const uint8_t* pRow = pImageData + nXorOffset + nXorStride * static_cast<size_t>(y);
-            for (int x = 0; x < nWidth && !bAlpha; ++x)
-                bAlpha = pRow[x * 4 + 3] != 0;
-        }
-    }
-    for (int y = 0; y < nHeight; ++y)
-    {
-        const size_t nRowFromBottom = static_cast<size_t>(nHeight - 1 - y);
-        const uint8_t* pXor = pImageData + nXorOffset + nXorStride * nRowFromBottom;
-        const uint8_t* pAnd = pImageData + nAndOffset + nAndStride * nRowFromBottom;
-        for (int x = 0; x < nWidth; ++x)
-        {
-            uint32_t& uPixel = pixels[static_cast<size_t>(y * nWidth + x)];
-            uint32_t uAlpha = 0xFF;
-            if (bAlpha)
-                uAlpha = pXor[x * 4 + 3];
-            else if (bHasMask && (pAnd[x / 8] & (0x80 >> (x % 8))))
-                uAlpha = 0;
-            uPixel = (uPixel & 0x00FFFFFF) | (uAlpha << 24);
-        }
-    }
-    pImage->m_nWidth = nWidth;
-    pImage->m_nHeight = nHeight;
+    ApplyIconMask(bits, pixels);
+    pImage->m_nWidth = bits.m_header.width;
+    pImage->m_nHeight = bits.m_nRows;
     pImage->m_pixels = std::move(pixels);
     return true;
 }

@@ -1,9 +1,11 @@
 // The running module: its path from /proc/self/exe, one fixed instance handle, the system
 // folder chosen at build time (QUARN_SYSTEM_DIR, or the variable of that name), and Sleep.
+// Both paths are reported as Win32 strings (ToWin32Path).
 #include "platform/win32/Module.h"
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/PosixError.h"
+#include "platform/win32/PosixPath.h"
 #include "platform/win32/TestHooks.h"
 
 #include <chrono>
@@ -73,12 +75,14 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
         SetLastError(kErrorModNotFound);
         return 0;
     }
-    std::string strPath;
-    if (!ReadExecutablePath(strPath))
+    std::string strExecutable;
+    if (!ReadExecutablePath(strExecutable))
     {
         SetLastError(kErrorGenFailure);
         return 0;
     }
+    // A backslash of a folder's name must not become a separator when the folder is cut and joined.
+    const std::string strPath = ToWin32Path(strExecutable);
     if (nSize == 0 || !lpFilename)
     {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -118,11 +122,12 @@ UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
     // Like a Wine prefix, $QUARN_SYSTEM_DIR is the platform layer's own setting, not the
     // launcher's: tests and end-to-end runs point it at a system folder of their own.
     const char* pszOverride = std::getenv("QUARN_SYSTEM_DIR");
-    const char* pszSystemDir = pszOverride && *pszOverride ? pszOverride : QUARN_SYSTEM_DIR;
-    const UINT uLength = static_cast<UINT>(std::strlen(pszSystemDir));
+    const std::string strSystemDir =
+        ToWin32Path(pszOverride && *pszOverride ? pszOverride : QUARN_SYSTEM_DIR);
+    const UINT uLength = static_cast<UINT>(strSystemDir.size());
     if (!lpBuffer || uSize <= uLength)
         return uLength + 1;
-    std::memcpy(lpBuffer, pszSystemDir, uLength + 1);
+    std::memcpy(lpBuffer, strSystemDir.c_str(), uLength + 1);
     return uLength;
 }
 

@@ -8,11 +8,43 @@ namespace quarn::win32
 
 std::string ToPosixPath(LPCSTR lpszPath)
 {
-    std::string strPath = lpszPath ? lpszPath : "";
-    for (char& ch : strPath)
+    const std::string strWin32 = lpszPath ? lpszPath : "";
+    std::string strPath;
+    strPath.reserve(strWin32.size());
+    for (std::string::size_type i = 0; i < strWin32.size(); ++i)
+    {
+        const char ch = strWin32[i];
+        const char next = i + 1 < strWin32.size() ? strWin32[i + 1] : '\0';
+        if (ch == '\\')
+        {
+            strPath += '/';
+        }
+        else if (ch == kPathEscape && (next == 'b' || next == 'e'))
+        {
+            strPath += next == 'b' ? '\\' : kPathEscape;
+            ++i;
+        }
+        else
+        {
+            // An escape that the subset did not write stays what it was.
+            strPath += ch;
+        }
+    }
+    return strPath;
+}
+
+std::string ToWin32Path(const std::string& strPosixPath)
+{
+    std::string strPath;
+    strPath.reserve(strPosixPath.size());
+    for (char ch : strPosixPath)
     {
         if (ch == '\\')
-            ch = '/';
+            strPath += {kPathEscape, 'b'};
+        else if (ch == kPathEscape)
+            strPath += {kPathEscape, 'e'};
+        else
+            strPath += ch;
     }
     return strPath;
 }

@@ -96,9 +96,10 @@ DWORD ResolveTarget(const std::string& strFile, const std::string& strDirectory,
         return ERROR_SUCCESS;
     }
 
-    std::string strPath = ToPosixPath(strFile.c_str());
-    if (strPath[0] != '/' && !strDirectory.empty())
-        strPath = strDirectory + "/" + strPath;
+    // Joined as Win32 strings: a POSIX path would be converted a second time.
+    std::string strPath = strFile;
+    if (ToPosixPath(strFile.c_str())[0] != '/' && !strDirectory.empty())
+        strPath = ToWin32Path(strDirectory) + "/" + strFile;
     strPath = GetFullPosixPath(strPath.c_str());
     if (strPath.empty())
         return GetLastError();

@@ -15,6 +15,6 @@ QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook);
 // user's would when the program next pumps messages. Mouse positions are client coordinates.
 BOOL QuarnSimulateInput(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-// Makes GetModuleFileNameA report this path for the running executable, so that any folder can
-// be the program folder of a test or a preview. nullptr restores the real path.
+// Makes this POSIX path the running executable's, as GetModuleFileNameA reports it, so that any
+// folder can be the program folder of a test or a preview. nullptr restores the real path.
 void QuarnSetModuleFileName(LPCSTR lpszPath);

@@ -27,6 +27,8 @@ about_at=(141 152)
 work=$(mktemp -d)
 keep_dir=$keep/e2e-$case_name
 folder=$work/lanceur
+# One level down, in a folder whose name holds a backslash and a double colon.
+[ "$case_name" != odd_folder ] || folder="$work/lanceur/dossier\\lanceur::2003"
 elsewhere=$work/ailleurs
 xvfb_pid=""
 launcher_pid=""
@@ -77,7 +79,7 @@ wait_gone() {
 }
 
 rm -rf "$keep_dir"
-mkdir -p "$elsewhere"
+mkdir -p "$elsewhere" "${folder%/*}"
 cp -a "$demo" "$folder"
 [ -x "$folder/QuarnInstall" ] || fail "no launcher in $demo"
 before=$(list_folders)
@@ -150,6 +152,19 @@ case "$case_name" in
     [ "$(cat "$work/boxes.log")" = "$expected" ] || fail "message boxes shown:"$'\n'"$(cat "$work/boxes.log")"
     x xdotool key --window "$box" Return
     wait_gone "$box"
+    ;;
+  odd_folder)
+    # The same screen as the demo's own folder gives, and the setup of its list file starts.
+    SDL_VIDEODRIVER=offscreen x "$preview" "$demo" "$work/preview" >/dev/null ||
+      fail "the preview tool failed"
+    start_launcher
+    x xwd -silent -id "$main" | convert xwd:- "$work/screen.png"
+    compare_pictures "$work/screen.png" "$work/preview/ecran.png"
+    click "${install_at[@]}"
+    box=$(wait_window "$setup_title")
+    x xdotool key --window "$box" Return
+    wait_gone "$box"
+    wait_until 10 "the setup's end" grep -qx fin "$work/setup.log"
     ;;
   alt_f4)
     start_launcher

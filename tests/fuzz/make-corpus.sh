@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 out=corpus
 rm -rf "$out"
-mkdir -p "$out"/{fuzz_dib_read,fuzz_bmp_stream,fuzz_jpeg_convert,fuzz_profile,fuzz_paths}
+mkdir -p "$out"/{fuzz_dib_read,fuzz_bmp_stream,fuzz_jpeg_convert,fuzz_profile,fuzz_paths,fuzz_chm_archive}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -112,4 +112,32 @@ path drive-only 'C:\0D:'
 path unc '\\\\server\\share\\f.jpg\0name.ext'
 printf 'C:\\%0259d.jpg\0n' 0 >"$out/fuzz_paths/max-path"
 printf 'C:\\%0300d\\f.ext\0n' 0 >"$out/fuzz_paths/too-long"
+# Compiled help files: small ones from chmcmd (fp-utils), compressed as a compiler writes them,
+# then damaged copies and the hostile directories make-chm-seeds.cpp builds byte by byte.
+chm=$out/fuzz_chm_archive
+mkdir -p "$work/help/pages"
+printf '<html><body><h1>Accueil</h1><a href="pages/a.htm#fin">a</a></body></html>\n' \
+    >"$work/help/index.htm"
+printf '<html><body><p id="fin">Page A</p></body></html>\n' >"$work/help/pages/a.htm"
+printf '<ul><li><object type="text/sitemap"><param name="Name" value="A">%s\n' \
+    '<param name="Local" value="pages/a.htm"></object></ul>' >"$work/help/toc.hhc"
+help_project() { # name, options
+    printf '[OPTIONS]\nCompatibility=1.1 or later\nCompiled file=%s.chm\n%sTitle=Essai\n\n' "$1" "$2"
+    printf '[FILES]\nindex.htm\npages/a.htm\n'
+}
+help_project topic 'Contents file=toc.hhc\nDefault topic=pages/a.htm\n' >"$work/help/topic.hhp"
+help_project plain '' >"$work/help/plain.hhp"
+for name in topic plain; do
+    (cd "$work/help" && chmcmd "$name.hhp" >/dev/null 2>&1)
+    cp "$work/help/$name.chm" "$chm/$name.chm"
+done
+size=$(stat -c %s "$chm/topic.chm")
+head -c $((size / 2)) "$chm/topic.chm" >"$chm/topic-cut-half.chm"
+head -c 200 "$chm/topic.chm" >"$chm/topic-cut-header.chm"
+# The last bytes hold the compressed pages: damaged, they reach the decompressor.
+{ head -c $((size - 300)) "$chm/topic.chm"; head -c 300 /dev/zero | tr '\0' '\377'; } \
+    >"$chm/topic-bad-content.chm"
+g++ -std=c++17 -I.. -I../.. -o "$work/make-chm-seeds" make-chm-seeds.cpp
+"$work/make-chm-seeds" "$chm"
+
 echo "corpus written under $(basename "$(pwd)")/$out"

@@ -17,8 +17,11 @@ struct AboutPictures
 {
     Picture background;
     Picture webSite;
+    Picture webSitePressed;
     Picture email;
+    Picture emailPressed;
     Picture close;
+    Picture closePressed;
 };
 
 AboutPictures WriteAboutPictures(const LauncherFolder& folder, uint32_t backgroundBlue)
@@ -28,11 +31,11 @@ AboutPictures WriteAboutPictures(const LauncherFolder& folder, uint32_t backgrou
     pictures.background =
         folder.WritePicture("about_fond.jpg", QuadrantPicture(200, 307, quadrants));
     pictures.webSite = folder.WritePicture("Site web_01.jpg", SolidPicture(4, 4, 0xF0A000));
-    folder.WritePicture("Site web_02.jpg", SolidPicture(4, 4, 0x000000));
+    pictures.webSitePressed = folder.WritePicture("Site web_02.jpg", SolidPicture(4, 4, 0x00A0F0));
     pictures.email = folder.WritePicture("email_01.jpg", RampPicture(158, 57, 0x30));
-    folder.WritePicture("email_02.jpg", SolidPicture(4, 4, 0x000000));
+    pictures.emailPressed = folder.WritePicture("email_02.jpg", SolidPicture(6, 3, 0xE02080));
     pictures.close = folder.WritePicture("fermer_01.jpg", RampPicture(285, 57, 0xB0));
-    folder.WritePicture("fermer_02.jpg", SolidPicture(4, 4, 0x000000));
+    pictures.closePressed = folder.WritePicture("fermer_02.jpg", RampPicture(57, 19, 0x00));
     return pictures;
 }
 
@@ -72,6 +75,15 @@ DialogState LookAtDialog(HWND hOwner)
     ::UpdateWindow(state.hDlg);
     state.pixels = ReadWindowPixels(state.hDlg);
     return state;
+}
+
+// The desktop's opener, found first in PATH for the returned object's life: it appends what it
+// is given to opened.log.
+ScopedEnvironment WriteRecordingOpener(const LauncherFolder& folder)
+{
+    folder.WriteScript("bin/xdg-open",
+                       "printf '%s\\n' \"$*\" >> '" + folder.Path("opened.log") + "'\n");
+    return ScopedEnvironment("PATH", folder.Path("bin") + ":" + std::getenv("PATH"));
 }
 
 class AboutDialogTest : public LauncherTest
@@ -149,9 +161,7 @@ TEST_F(AboutDialogTest, PicturesAreReadAnewAtEachOpening)
 // which ends it with IDCANCEL where the close button gives IDOK.
 TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
 {
-    m_folder.WriteScript("bin/xdg-open", "printf '%s\\n' \"$*\" > \"$0.$$\"\nmv \"$0.$$\" '" +
-                                             m_folder.Path("opened.log") + "'\n");
-    ScopedEnvironment path("PATH", m_folder.Path("bin") + ":" + std::getenv("PATH"));
+    const ScopedEnvironment path = WriteRecordingOpener(m_folder);
 
     const struct
     {
@@ -189,6 +199,13 @@ TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
                 if (::IsWindow(hDlg))
                     ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
             });
+        int nFlashes = 0;
+        SleepHookScope flash(
+            [&](DWORD dwMilliseconds)
+            {
+                if (dwMilliseconds == 100)
+                    ++nFlashes;
+            });
         probe.Start();
 
         CAboutDialog dlg;
@@ -197,9 +214,17 @@ TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
 
         ASSERT_NE(hDlg, nullptr);
         EXPECT_TRUE(probe.Done());
+        EXPECT_EQ(nFlashes, c.opened != nullptr || c.result == IDOK ? 1 : 0);
         if (c.opened != nullptr)
         {
             EXPECT_EQ(WaitForFileText(m_folder.Path("opened.log")), std::string(c.opened) + "\n");
+        }
+        else
+        {
+            // Starts are asynchronous: one of our own, made after the click, is waited for, and
+            // anything the click started would be there before it.
+            ::ShellExecuteA(nullptr, "open", "mailto:temoin", nullptr, nullptr, SW_SHOW);
+            EXPECT_EQ(WaitForFileText(m_folder.Path("opened.log")), "mailto:temoin\n");
         }
         EXPECT_TRUE(::IsWindowEnabled(MainHwnd()));
     }
@@ -244,4 +269,81 @@ TEST_F(AboutDialogTest, EscapeAndTheCloseMessageEndIt)
         EXPECT_TRUE(bEndedInTime);
         EXPECT_TRUE(::IsWindowEnabled(MainHwnd()));
     }
+}
+
+// During the flash's sleep the pressed picture is on the dialog and its action has not begun:
+// the dialog still holds its owner disabled and nothing is opened; afterwards the normal
+// picture is back on a dialog that stays, and the close button's dialog is gone.
+TEST_F(AboutDialogTest, FlashShowsThePressedPictureBeforeTheAction)
+{
+    const ScopedEnvironment path = WriteRecordingOpener(m_folder);
+    const Picture dialog = ExpectedDialog(m_pictures);
+
+    const struct
+    {
+        const char* name;
+        RECT rect;
+        const Picture* pPressed;
+        const char* opened;
+        INT_PTR result;
+    } cases[] = {
+        {"web site", kWebSite, &m_pictures.webSitePressed, "http://" QUARN_MAKER_WEB_HOST,
+         IDCANCEL},
+        {"email", kEmail, &m_pictures.emailPressed,
+         "mailto:" QUARN_MAKER_EMAIL "?Subject=Information", IDCANCEL},
+        {"close", kClose, &m_pictures.closePressed, nullptr, IDOK},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_folder.Remove("opened.log");
+        HWND hDlg = nullptr;
+        Picture duringFlash;
+        Picture afterFlash;
+        bool bActionStarted = true;
+        int nSleeps = 0;
+        ModalProbe probe;
+        probe.Then(
+            [&]
+            {
+                hDlg = ModalProbe::FindDialog(MainHwnd());
+                ::UpdateWindow(hDlg);
+                ::PostMessageA(hDlg, WM_LBUTTONDOWN, MK_LBUTTON,
+                               MAKELPARAM(c.rect.left + 1, c.rect.top + 1));
+            });
+        probe.Then(
+            [&]
+            {
+                if (!::IsWindow(hDlg))
+                    return;
+                afterFlash = ReadWindowPixels(hDlg);
+                ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            });
+        SleepHookScope flash(
+            [&](DWORD dwMilliseconds)
+            {
+                if (nSleeps++ != 0)
+                    return;
+                EXPECT_EQ(dwMilliseconds, 100u);
+                duringFlash = ReadWindowPixels(hDlg);
+                bActionStarted = m_folder.Exists("opened.log") || ::IsWindowEnabled(MainHwnd());
+            });
+        probe.Start();
+
+        CAboutDialog dlg;
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        PumpMessages();
+
+        EXPECT_EQ(nSleeps, 1);
+        Picture pressed = dialog;
+        StretchInto(pressed, c.rect, *c.pPressed);
+        EXPECT_TRUE(SamePicture(duringFlash, pressed, std::string("about-flash-") + c.name));
+        EXPECT_FALSE(bActionStarted);
+        if (c.opened != nullptr)
+        {
+            EXPECT_TRUE(SamePicture(afterFlash, dialog, std::string("about-after-") + c.name));
+            EXPECT_EQ(WaitForFileText(m_folder.Path("opened.log")), std::string(c.opened) + "\n");
+        }
+    }
+    EXPECT_TRUE(m_boxes.boxes.empty());
 }

@@ -280,17 +280,17 @@ inline std::string WaitForFileText(const std::string& path)
 }
 
 // A launcher folder of its own, made the program folder (as if the launcher's executable lay
-// in it) for the object's life.
+// in it) for the object's life. Its name ends with the suffix given.
 class LauncherFolder
 {
 public:
-    LauncherFolder()
+    explicit LauncherFolder(const std::string& suffix = "")
     {
         const auto base = std::filesystem::temp_directory_path();
         for (int i = 0;; ++i)
         {
-            m_root =
-                base / ("quarn_launcher_" + std::to_string(getpid()) + "_" + std::to_string(i));
+            m_root = base / ("quarn_launcher_" + std::to_string(getpid()) + "_" +
+                             std::to_string(i) + suffix);
             if (std::filesystem::create_directory(m_root))
                 break;
         }
@@ -515,7 +515,8 @@ private:
 class LauncherTest : public testing::Test
 {
 protected:
-    LauncherTest() : m_systemDir("QUARN_SYSTEM_DIR", m_folder.Path("system"))
+    explicit LauncherTest(const std::string& folderSuffix = "")
+        : m_folder(folderSuffix), m_systemDir("QUARN_SYSTEM_DIR", m_folder.Path("system"))
     {
         std::filesystem::create_directories(m_folder.Path("system"));
     }

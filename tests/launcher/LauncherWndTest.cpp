@@ -344,3 +344,46 @@ TEST_F(LauncherTest, PressedPictureWithoutNormalOneStaysAfterTheFlash)
     StretchInto(expected, kCatalogue, pressed);
     EXPECT_TRUE(SamePicture(ReadWindowPixels(MainHwnd()), expected, "pressed-stays"));
 }
+
+// Whatever the structure asked for, the window is a captioned popup without a client edge; the
+// other extended styles stay.
+TEST(LauncherWndClass, PreCreateWindowMakesACaptionedPopupWithoutClientEdge)
+{
+    CLauncherWnd wnd;
+    CREATESTRUCT cs = {};
+    cs.style = LONG(WS_POPUPWINDOW | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    cs.dwExStyle = WS_EX_CLIENTEDGE | WS_EX_TOPMOST;
+    ASSERT_TRUE(wnd.PreCreateWindow(cs));
+    EXPECT_EQ(DWORD(cs.style), DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    EXPECT_EQ(cs.dwExStyle, DWORD(WS_EX_TOPMOST));
+    ASSERT_NE(cs.lpszClass, nullptr);
+    WNDCLASSA wc = {};
+    ASSERT_TRUE(::GetClassInfoA(AfxGetInstanceHandle(), cs.lpszClass, &wc));
+    EXPECT_EQ(wc.style, 0u);
+}
+
+// The program folder is the executable's folder as the system names it: a backslash or a
+// double colon in its name is part of the name, only the launcher's own names have separators.
+class ProgramFolderNameTest : public LauncherTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    ProgramFolderNameTest() : LauncherTest(GetParam()) {}
+};
+
+TEST_P(ProgramFolderNameTest, PicturesAndListFileAreReadFromIt)
+{
+    const ScreenPictures pictures = WriteScreenPictures(m_folder);
+    WriteRecordingSetup(m_folder);
+    ASSERT_NE(OpenLauncher(), nullptr);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(SamePicture(ReadWindowPixels(MainHwnd()), ExpectedScreen(pictures), "screen"));
+
+    Click(MainHwnd(), 400, 450);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_EQ(m_folder.ReadText("setup.log"), "ran\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(OddNames, ProgramFolderNameTest,
+                         testing::Values("_dossier\\lanceur", "_dossier\\", "_C::lanceur",
+                                         "_echappe\x1b"
+                                         "b"));

@@ -61,4 +61,16 @@ TEST_F(HtmlHelpTest, TheComponentIsStartedOnTheHelpFile)
     EXPECT_EQ(nullptr, HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0));
 }
 
+TEST_F(HtmlHelpTest, OnlyTheSeparatorAfterTheHelpFileNamesAPage)
+{
+    InstallComponent("system/hhctrl.ocx");
+    const std::string strFolder = m_folder.Path() + "/a::b";
+    EXPECT_NE(nullptr, HtmlHelpA(nullptr, (strFolder + "/aide.CHM").c_str(), HH_DISPLAY_TOPIC, 0));
+    EXPECT_EQ("1\n" + strFolder + "/aide.CHM\n", WaitForLines(ComponentLog(), 2));
+    EXPECT_NE(nullptr, HtmlHelpA(nullptr, (strFolder + "/aide.chm::/p.htm#x::y").c_str(),
+                                 HH_DISPLAY_TOPIC, 0));
+    EXPECT_EQ("1\n" + strFolder + "/aide.CHM\n2\n" + strFolder + "/aide.chm\n/p.htm#x::y\n",
+              WaitForLines(ComponentLog(), 5));
+}
+
 } // namespace

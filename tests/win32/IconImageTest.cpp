@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -111,6 +112,83 @@ TEST(IconTest, RefusesDamagedFiles)
     std::vector<uint8_t> cursor = file;
     PutWord(cursor, 2, 2);
     EXPECT_FALSE(quarn::win32::DecodeIconGroup(cursor.data(), cursor.size(), 32, &icon));
+}
+
+// Offsets in a one-entry file: the directory entry, then the image's header.
+constexpr size_t kEntryBytes = 6 + 8;
+constexpr size_t kHeader = 6 + 16;
+
+TEST(IconTest, RefusesHostileEntries)
+{
+    struct Case
+    {
+        const char* name;
+        int nBitCount;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"no entries", 4, [](auto& f) { PutWord(f, 4, 0); }},
+        {"more entries than bytes", 4, [](auto& f) { PutWord(f, 4, 0xFFFF); }},
+        {"entry shorter than a header", 4, [](auto& f) { PutDword(f, kEntryBytes, 39); }},
+        {"header size past the entry", 4, [](auto& f) { PutDword(f, kHeader, 0x7FFFFFFF); }},
+        {"header size between the known ones", 4, [](auto& f) { PutDword(f, kHeader, 20); }},
+        {"PNG entry", 32,
+         [](auto& f)
+         {
+             const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+             std::memcpy(f.data() + kHeader, png, sizeof png);
+         }},
+        {"top-down", 4, [](auto& f) { PutDword(f, kHeader + 8, static_cast<uint32_t>(-64)); }},
+        {"no rows", 4, [](auto& f) { PutDword(f, kHeader + 8, 1); }},
+        {"wider than 256", 4, [](auto& f) { PutDword(f, kHeader + 4, 257); }},
+        {"taller than 256", 4, [](auto& f) { PutDword(f, kHeader + 8, 2 * 257); }},
+        {"two planes", 4, [](auto& f) { PutWord(f, kHeader + 12, 2); }},
+        {"16 bits", 4, [](auto& f) { PutWord(f, kHeader + 14, 16); }},
+        {"2 bits", 4, [](auto& f) { PutWord(f, kHeader + 14, 2); }},
+        {"run-length", 4, [](auto& f) { PutDword(f, kHeader + 16, 2); }},
+        {"mask cut short", 4,
+         [](auto& f)
+         {
+             f.pop_back();
+             PutDword(f, kEntryBytes, static_cast<uint32_t>(f.size() - kHeader));
+         }},
+        {"colour image cut short", 32,
+         [](auto& f)
+         {
+             f.resize(kHeader + 40 + 32 * 32 * 4 - 1);
+             PutDword(f, kEntryBytes, static_cast<uint32_t>(f.size() - kHeader));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file = MakeIconFile({32}, c.nBitCount);
+        c.damage(file);
+        quarn::win32::IconImage icon;
+        EXPECT_FALSE(quarn::win32::DecodeIconGroup(file.data(), file.size(), 32, &icon));
+        EXPECT_EQ(0, icon.m_nWidth);
+    }
+}
+
+TEST(IconTest, ThirtyTwoBitEntriesMayLackTheirMask)
+{
+    std::vector<uint8_t> file = MakeIconFile({32}, 32);
+    file.resize(kHeader + 40 + 32 * 32 * 4);
+    PutDword(file, kEntryBytes, static_cast<uint32_t>(file.size() - kHeader));
+    quarn::win32::IconImage icon;
+    ASSERT_TRUE(quarn::win32::DecodeIconGroup(file.data(), file.size(), 32, &icon));
+    EXPECT_EQ(0x800000FFu, icon.m_pixels[0]);
+    EXPECT_EQ(0u, icon.m_pixels[32]);
+}
+
+TEST(IconTest, PassesOverEntriesOutsideTheGroup)
+{
+    std::vector<uint8_t> file = MakeIconFile({32, 16}, 4);
+    PutDword(file, 6 + 12, static_cast<uint32_t>(file.size())); // the 32-pixel entry's offset
+    quarn::win32::IconImage icon;
+    ASSERT_TRUE(quarn::win32::DecodeIconGroup(file.data(), file.size(), 32, &icon));
+    EXPECT_EQ(16, icon.m_nWidth);
+    EXPECT_EQ(0xFFFF0000u, icon.m_pixels[0]);
 }
 
 } // namespace

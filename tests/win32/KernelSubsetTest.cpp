@@ -1,11 +1,14 @@
 // Guarantees of our Win32 subset that Windows does not make, or that only POSIX can provoke:
 // resource exhaustion mapped to Win32 codes, stale global handles refused, overlong path parts
-// cut. Linux only.
+// cut, backslashes of POSIX names kept. Linux only.
 #include "KernelTempFolder.h"
+#include "platform/win32/TestHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,74 @@ TEST(KernelSubsetTest, CutsOverlongPartsToTheirBuffers)
     EXPECT_EQ("." + std::string(_MAX_EXT - 2, 'e'), out.szExt);
     for (const char* pGuard : {out.guard1, out.guard2, out.guard3, out.guard4})
         EXPECT_EQ(std::string(8, 'G'), std::string(pGuard, 8));
+}
+
+std::string ReadSmallFile(const std::string& strPath)
+{
+    HANDLE hFile = Open(strPath, GENERIC_READ);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return "(not found)";
+    char szBytes[64];
+    DWORD dwRead = 0;
+    ReadFile(hFile, szBytes, sizeof(szBytes), &dwRead, nullptr);
+    CloseHandle(hFile);
+    return std::string(szBytes, dwRead);
+}
+
+std::string GetFolderOf(LPCSTR lpszPath)
+{
+    char szDrive[_MAX_DRIVE];
+    char szDir[_MAX_DIR];
+    _splitpath(lpszPath, szDrive, szDir, nullptr, nullptr);
+    return std::string(szDrive) + szDir;
+}
+
+// A POSIX name may hold a backslash, which Win32 takes for a separator, and the subset's own
+// escape: the module, system, current and full paths that the subset reports can still be cut
+// and joined like Windows paths and name the same entries.
+TEST(KernelSubsetTest, ReportedPathsKeepTheBackslashesOfNames)
+{
+    KernelTempFolder folder;
+    const std::string strSavedDirectory = std::filesystem::current_path().string();
+    for (const std::string strName : {"a\\b", "fin\\",
+                                      "e\x1b"
+                                      "b",
+                                      "e\x1b"
+                                      "e\\"})
+    {
+        SCOPED_TRACE(strName);
+        const std::string strPosix = folder.Path() + "/" + strName;
+        std::filesystem::create_directories(strPosix + "/res");
+        std::ofstream(strPosix + "/res/x.txt") << strName;
+
+        char szModule[1024] = "";
+        QuarnSetModuleFileName((strPosix + "/prog").c_str());
+        GetModuleFileNameA(nullptr, szModule, sizeof(szModule));
+        QuarnSetModuleFileName(nullptr);
+        const std::string strFolder = GetFolderOf(szModule);
+        EXPECT_EQ(strName, ReadSmallFile(strFolder + "res\\x.txt"));
+
+        char szFull[1024] = "";
+        GetFullPathNameA((strFolder + "res\\.\\x.txt").c_str(), sizeof(szFull), szFull, nullptr);
+        EXPECT_EQ(strName, ReadSmallFile(szFull));
+
+        ASSERT_TRUE(SetCurrentDirectoryA(strFolder.c_str()));
+        char szCurrent[1024] = "";
+        GetCurrentDirectoryA(sizeof(szCurrent), szCurrent);
+        std::filesystem::current_path(strSavedDirectory);
+        EXPECT_EQ(strName, ReadSmallFile(std::string(szCurrent) + "\\res\\x.txt"));
+
+        char szSystem[1024] = "";
+        const char* pszSavedSystem = std::getenv("QUARN_SYSTEM_DIR");
+        const std::string strSavedSystem = pszSavedSystem != nullptr ? pszSavedSystem : "";
+        setenv("QUARN_SYSTEM_DIR", (strPosix + "/res").c_str(), 1);
+        GetSystemDirectoryA(szSystem, sizeof(szSystem));
+        if (pszSavedSystem != nullptr)
+            setenv("QUARN_SYSTEM_DIR", strSavedSystem.c_str(), 1);
+        else
+            unsetenv("QUARN_SYSTEM_DIR");
+        EXPECT_EQ(strName, ReadSmallFile(std::string(szSystem) + "\\x.txt"));
+    }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
-// A compiled help file (CHM) read with chmlib: the names of its pages and their bytes. Reads
-// are bounded, so a damaged length field cannot make it allocate or write without limit.
+// A compiled help file (CHM): the names of its pages and their bytes. The directory is read and
+// checked by our own bounded reader first; chmlib only decompresses. Reads are bounded, so a
+// damaged length field cannot make it allocate or write without limit.
 #pragma once
 
+#include "platform/win32/hhctrl/ChmDirectory.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,8 +21,10 @@ namespace quarn::hhctrl
 class ChmArchive
 {
 public:
-    // nullptr when the file cannot be read as a compiled help file.
-    static std::unique_ptr<ChmArchive> Open(const std::string& strPath);
+    // The regular file open on nFd, which stays the caller's; nullptr when it cannot be read
+    // as a compiled help file. chmlib opens it anew through /proc, without close-on-exec: open
+    // archives only in a process that starts no program.
+    static std::unique_ptr<ChmArchive> Open(int nFd);
     ~ChmArchive();
     ChmArchive(const ChmArchive&) = delete;
     ChmArchive& operator=(const ChmArchive&) = delete;
@@ -27,6 +33,9 @@ public:
     // bookkeeping files ("/#SYSTEM", "/$FIftiMain", "::DataSpace/...").
     std::vector<std::string> ListFiles() const;
 
+    // The length the directory gives a file; nothing when there is no such file.
+    std::optional<uint64_t> GetFileLength(const std::string& strName) const;
+
     // A whole file, when it exists, reads completely and is at most nLimit bytes.
     std::optional<std::string> ReadFile(const std::string& strName, uint64_t nLimit) const;
 
@@ -34,8 +43,12 @@ public:
     bool CopyFile(const std::string& strName, std::ostream& out, uint64_t nLimit) const;
 
 private:
-    explicit ChmArchive(chmFile* pFile) : m_pFile(pFile) {}
+    ChmArchive(chmFile* pFile, std::vector<ChmEntry> entries);
+    const ChmEntry* FindEntry(const std::string& strName) const;
+
     chmFile* m_pFile;
+    std::vector<ChmEntry> m_entries;
+    std::map<std::string, size_t> m_entryByName;
 };
 
 } // namespace quarn::hhctrl

@@ -2,20 +2,22 @@
 // kchmviewer) gets the file itself; otherwise the pages are extracted into the per-user cache
 // and the start page opens in the desktop's browser through xdg-open. Neither is waited for.
 // Usage: hhctrl.ocx FILE.chm [PAGE]. Messages are French, on stderr, with a non-zero exit.
+// The help file is hostile until read: it is read in a child process under limits, and the
+// programs started inherit none of its descriptors.
 #include "platform/win32/hhctrl/ChmArchive.h"
-#include "platform/win32/hhctrl/ChmTopic.h"
 #include "platform/win32/hhctrl/HelpCache.h"
+#include "platform/win32/hhctrl/LimitedChild.h"
+#include "platform/win32/hhctrl/StartPage.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <spawn.h>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,13 +29,13 @@ using namespace quarn::hhctrl;
 namespace
 {
 
-constexpr uint64_t kMaxIndexBytes = 16u << 20;
+constexpr uint64_t kMaxHelpFileBytes = 1ull << 30;
 
-struct StartPage
-{
-    std::string m_strRelativePath;
-    std::string m_strFragment;
-};
+// What the reading child answers: a code, then its text.
+constexpr char kReadDamaged = 'D';
+constexpr char kReadNoPage = 'N';
+constexpr char kReadNotExtracted = 'E';
+constexpr char kReadDone = 'O';
 
 int Fail(const std::string& strMessage)
 {
@@ -46,105 +48,52 @@ std::string Quote(const std::string& strText)
     return "«\u00A0" + strText + "\u00A0»";
 }
 
-// Matches a page named by the help file against the pages it holds, as Windows does without
-// regard to letter case.
-bool FindPage(const std::vector<CachedFile>& files, const std::string& strWanted, StartPage& page)
+// Letters, digits, '/' and "-._~" stay; everything else is percent-encoded, so that nothing in
+// a page name or a fragment means anything to a shell or to a URL parser.
+std::string EncodeUrlPart(const std::string& strText)
 {
-    std::string strName = strWanted;
-    const std::string::size_type nHash = strName.find('#');
-    const std::string strFragment = nHash == std::string::npos ? "" : strName.substr(nHash + 1);
-    strName = strName.substr(0, nHash);
-    if (strName.compare(0, 2, "::") == 0)
-        strName.erase(0, 2);
-    const std::optional<std::string> safeName = MakeSafeRelativePath(strName);
-    if (!safeName)
-        return false;
-    for (const CachedFile& file : files)
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string strEncoded;
+    for (unsigned char ch : strText)
     {
-        if (strcasecmp(file.m_strRelativePath.c_str(), safeName->c_str()) == 0)
+        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~')
         {
-            page = {file.m_strRelativePath, strFragment};
-            return true;
+            strEncoded += static_cast<char>(ch);
+        }
+        else
+        {
+            strEncoded += '%';
+            strEncoded += kHex[ch >> 4];
+            strEncoded += kHex[ch & 0xF];
         }
     }
-    return false;
-}
-
-std::string FindContentsFile(const std::vector<CachedFile>& files, const std::string& strSystem)
-{
-    const std::string strNamed = FindSystemRecord(strSystem, kSystemContentsFile);
-    if (!strNamed.empty())
-        return "/" + strNamed;
-    for (const CachedFile& file : files)
-    {
-        const std::string& strPath = file.m_strRelativePath;
-        if (strPath.size() > 4 && strcasecmp(strPath.c_str() + strPath.size() - 4, ".hhc") == 0)
-            return file.m_strArchiveName;
-    }
-    return {};
-}
-
-// The page asked for, else the help file's default topic, else the first entry of its table
-// of contents, else a usual start page.
-bool ChooseStartPage(const ChmArchive& archive, const std::vector<CachedFile>& files,
-                     const std::string& strAsked, StartPage& page)
-{
-    if (!strAsked.empty() && FindPage(files, strAsked, page))
-        return true;
-    const std::string strSystem = archive.ReadFile("/#SYSTEM", kMaxIndexBytes).value_or("");
-    if (FindPage(files, FindSystemRecord(strSystem, kSystemDefaultTopic), page))
-        return true;
-    const std::string strContentsFile = FindContentsFile(files, strSystem);
-    if (!strContentsFile.empty())
-    {
-        const std::string strContents =
-            archive.ReadFile(strContentsFile, kMaxIndexBytes).value_or("");
-        if (FindPage(files, FindFirstContentsTopic(strContents), page))
-            return true;
-    }
-    for (const std::string& strUsual : GetUsualStartPages())
-    {
-        if (FindPage(files, strUsual, page))
-            return true;
-    }
-    return false;
+    return strEncoded;
 }
 
 std::string MakeFileUrl(const std::string& strPath, const std::string& strFragment)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string strUrl = "file://";
-    for (unsigned char ch : strPath)
-    {
-        if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~')
-        {
-            strUrl += static_cast<char>(ch);
-        }
-        else
-        {
-            strUrl += '%';
-            strUrl += kHex[ch >> 4];
-            strUrl += kHex[ch & 0xF];
-        }
-    }
-    return strFragment.empty() ? strUrl : strUrl + "#" + strFragment;
+    const std::string strUrl = "file://" + EncodeUrlPart(strPath);
+    return strFragment.empty() ? strUrl : strUrl + "#" + EncodeUrlPart(strFragment);
 }
 
+// Only absolute folders of PATH: an empty or relative entry would mean the current folder.
 std::string FindInPath(const char* pszProgram)
 {
     const char* pszPath = std::getenv("PATH");
-    std::string strPath = pszPath ? pszPath : "";
+    const std::string strPath = pszPath ? pszPath : "";
     size_t nStart = 0;
     while (nStart <= strPath.size())
     {
         const size_t nEnd = std::min(strPath.find(':', nStart), strPath.size());
         const std::string strFolder = strPath.substr(nStart, nEnd - nStart);
-        const std::string strCandidate = (strFolder.empty() ? "." : strFolder) + "/" + pszProgram;
+        nStart = nEnd + 1;
+        if (strFolder.empty() || strFolder[0] != '/')
+            continue;
+        const std::string strCandidate = strFolder + "/" + pszProgram;
         struct stat st;
         if (stat(strCandidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             access(strCandidate.c_str(), X_OK) == 0)
             return strCandidate;
-        nStart = nEnd + 1;
     }
     return {};
 }
@@ -158,47 +107,127 @@ bool Start(const std::string& strProgram, const std::string& strArgument)
     return posix_spawnp(&nPid, strProgram.c_str(), nullptr, nullptr, argv, environ) == 0;
 }
 
+// Opens the help file, chooses its start page and, when strTemporary is not empty, extracts it
+// there; the answer is a code and its text. Runs in the limited child.
+std::string ReadHelpFile(int nFd, uint64_t nSize, const std::string& strAsked,
+                         const std::string& strTemporary)
+{
+    const std::unique_ptr<ChmArchive> pArchive = ChmArchive::Open(nFd);
+    if (!pArchive)
+        return std::string(1, kReadDamaged);
+    const std::vector<CachedFile> files = ListCachedFiles(*pArchive);
+    StartPage page;
+    if (!ChooseStartPage(*pArchive, files, strAsked, page))
+        return std::string(1, kReadNoPage);
+    std::string strError;
+    if (!strTemporary.empty() && !ExtractHelpFile(*pArchive, files, nSize, strTemporary, strError))
+        return kReadNotExtracted + strError;
+    return kReadDone + page.m_strRelativePath + '\0' + page.m_strFragment;
+}
+
+std::string ReadInChild(int nFd, uint64_t nSize, const std::string& strAsked,
+                        const std::string& strTemporary)
+{
+    ChildLimits limits;
+    limits.m_nFileBytes = kMaxCachedFileBytes + 1;
+    return RunInLimitedChild(limits,
+                             [&] { return ReadHelpFile(nFd, nSize, strAsked, strTemporary); })
+        .value_or(std::string(1, kReadDamaged));
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int nFd) : m_nFd(nFd) {}
+    ~FileDescriptor()
+    {
+        if (m_nFd >= 0)
+            close(m_nFd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_nFd; }
+
+private:
+    int m_nFd;
+};
+
 int ShowHelpFile(const std::string& strFile, const std::string& strAsked)
 {
+    const std::string strDamaged =
+        "le fichier d'aide " + Quote(strFile) + " est illisible ou endommagé.";
+    // Not blocking, so that a FIFO or a device cannot hold the open; checked before any read.
+    const FileDescriptor file(open(strFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0)
+        return Fail(errno == ENOENT || errno == ENOTDIR
+                        ? "le fichier d'aide " + Quote(strFile) + " est introuvable."
+                        : strDamaged);
     struct stat st;
-    if (stat(strFile.c_str(), &st) != 0)
-        return Fail("le fichier d'aide " + Quote(strFile) + " est introuvable.");
-    const std::unique_ptr<ChmArchive> pArchive = ChmArchive::Open(strFile);
-    if (!S_ISREG(st.st_mode) || !pArchive)
-        return Fail("le fichier d'aide " + Quote(strFile) + " est illisible ou endommagé.");
+    if (fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > kMaxHelpFileBytes)
+        return Fail(strDamaged);
+    const uint64_t nSize = static_cast<uint64_t>(st.st_size);
 
     for (const char* pszViewer : {"xchm", "kchmviewer"})
     {
         const std::string strViewer = FindInPath(pszViewer);
-        if (!strViewer.empty())
-        {
-            if (Start(strViewer, strFile))
-                return 0;
-            return Fail("impossible de lancer " + Quote(strViewer) + ".");
-        }
+        if (strViewer.empty())
+            continue;
+        if (ReadInChild(file.Get(), nSize, strAsked, "")[0] == kReadDamaged)
+            return Fail(strDamaged);
+        if (Start(strViewer, strFile))
+            return 0;
+        return Fail("impossible de lancer " + Quote(strViewer) + ".");
     }
 
-    std::vector<CachedFile> files;
-    for (const std::string& strName : pArchive->ListFiles())
-    {
-        if (std::optional<std::string> relative = MakeSafeRelativePath(strName))
-            files.push_back({strName, *relative});
-    }
-    StartPage page;
-    if (!ChooseStartPage(*pArchive, files, strAsked, page))
-        return Fail("le fichier d'aide " + Quote(strFile) +
-                    " ne contient aucune page à afficher\u00A0; il est peut-être endommagé.");
-
-    const std::string strFolder = GetHelpCacheFolder(strFile, static_cast<int64_t>(st.st_mtime));
-    if (strFolder.empty())
-        return Fail("aucun dossier de cache : ni XDG_CACHE_HOME ni HOME ne sont définis.");
     std::string strError;
-    if (!ExtractHelpFile(*pArchive, files, strFolder, strError))
-        return Fail("impossible d'extraire le fichier d'aide " + Quote(strFile) +
-                    "\u00A0: " + strError + ".");
+    const std::string strRoot = GetHelpCacheRoot(strError);
+    if (strRoot.empty())
+        return Fail(strError);
+    const std::string strHash = HashHelpFile(file.Get(), nSize);
+    if (strHash.empty())
+        return Fail(strDamaged);
+    const std::string strPrefix = GetHelpCachePrefix(strFile);
+    const std::string strVersion = strPrefix + std::to_string(nSize) + "-" + strHash;
+    const std::string strFolder = strRoot + "/" + strVersion;
+    std::string strTemporary;
+    if (!IsHelpCacheReady(strFolder))
+    {
+        strTemporary = strFolder + ".tmp-XXXXXX";
+        if (!mkdtemp(&strTemporary[0]))
+            return Fail("impossible d'extraire le fichier d'aide " + Quote(strFile) +
+                        "\u00A0: impossible de créer un dossier dans " + strRoot + ".");
+    }
 
-    if (!Start("xdg-open",
-               MakeFileUrl(strFolder + "/" + page.m_strRelativePath, page.m_strFragment)))
+    const std::string strAnswer = ReadInChild(file.Get(), nSize, strAsked, strTemporary);
+    bool bInstalled = strTemporary.empty();
+    if (strAnswer[0] == kReadDone && !bInstalled)
+        bInstalled = InstallHelpCacheVersion(strTemporary, strRoot, strVersion, strPrefix);
+    if (!strTemporary.empty())
+    {
+        std::error_code error;
+        std::filesystem::remove_all(strTemporary, error);
+    }
+    switch (strAnswer[0])
+    {
+        case kReadDone:
+            break;
+        case kReadNoPage:
+            return Fail("le fichier d'aide " + Quote(strFile) +
+                        " ne contient aucune page à afficher\u00A0; il est peut-être endommagé.");
+        case kReadNotExtracted:
+            return Fail("impossible d'extraire le fichier d'aide " + Quote(strFile) +
+                        "\u00A0: " + strAnswer.substr(1) + ".");
+        default:
+            return Fail(strDamaged);
+    }
+    if (!bInstalled)
+        return Fail("impossible d'extraire le fichier d'aide " + Quote(strFile) +
+                    "\u00A0: impossible de créer " + strFolder + ".");
+
+    const std::string strPage = strAnswer.substr(1, strAnswer.find('\0') - 1);
+    const std::string strFragment = strAnswer.substr(strAnswer.find('\0') + 1);
+    if (!Start("xdg-open", MakeFileUrl(strFolder + "/" + strPage, strFragment)))
         return Fail("aucun navigateur n'est disponible pour afficher " + Quote(strFile) +
                     " (xdg-open est introuvable).");
     return 0;
