@@ -5,9 +5,14 @@
 #include "launcher/ScreenLayout.h"
 #include "platform/win32/hhctrl/ChmArchive.h"
 #include "platform/win32/hhctrl/ChmTopic.h"
+#include "platform/win32/hhctrl/LimitedChild.h"
+#include "platform/win32/hhctrl/StartPage.h"
 #include "tools/quarncheck/FolderFiles.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -15,60 +20,64 @@
 namespace
 {
 
-// The help component's bound on the index files it reads.
+// The help component's bounds: the help file's size and the index files it reads.
+constexpr uint64_t kMaxHelpFileBytes = 1ull << 30;
 constexpr uint64_t kMaxIndexBytes = 16u << 20;
 
-// The archive's name of a page named by the help file, matched without regard to letter case.
-std::string FindPage(const std::vector<std::string>& files, std::string strWanted)
+// A page name as the help file writes it ("::/a.htm#x", "a.htm") as an archive path ("a.htm").
+std::string GetPagePath(std::string strPage)
 {
-    strWanted = strWanted.substr(0, strWanted.find('#'));
-    if (strWanted.compare(0, 2, "::") == 0)
-        strWanted.erase(0, 2);
-    if (strWanted.empty())
-        return {};
-    if (strWanted[0] != '/')
-        strWanted.insert(0, "/");
-    for (const std::string& strFile : files)
-    {
-        if (strcasecmp(strFile.c_str(), strWanted.c_str()) == 0)
-            return strFile;
-    }
-    return {};
+    strPage = strPage.substr(0, strPage.find('#'));
+    if (strPage.compare(0, 2, "::") == 0)
+        strPage.erase(0, 2);
+    while (!strPage.empty() && strPage[0] == '/')
+        strPage.erase(0, 1);
+    return strPage;
+}
+
+// Runs in the limited child: 'D' damaged, 'N' no page, else 'O', '1' when the page is the
+// file's default topic or '0', then the page.
+std::string ReadStartPage(int nFd)
+{
+    using namespace quarn::hhctrl;
+    const std::unique_ptr<ChmArchive> pArchive = ChmArchive::Open(nFd);
+    if (!pArchive)
+        return "D";
+    const std::vector<CachedFile> files = ListCachedFiles(*pArchive);
+    StartPage page;
+    if (!ChooseStartPage(*pArchive, files, "", page))
+        return "N";
+    const std::string strSystem = pArchive->ReadFile("/#SYSTEM", kMaxIndexBytes).value_or("");
+    const std::string strDefault = GetPagePath(FindSystemRecord(strSystem, kSystemDefaultTopic));
+    const bool bDefault =
+        !strDefault.empty() && strcasecmp(strDefault.c_str(), page.m_strRelativePath.c_str()) == 0;
+    return std::string("O") + (bDefault ? "1" : "0") + page.m_strRelativePath;
 }
 
 } // namespace
 
 CatalogueStart ReadCatalogueStart(const std::string& strPath)
 {
-    using namespace quarn::hhctrl;
     CatalogueStart start;
-    const std::unique_ptr<ChmArchive> pArchive = ChmArchive::Open(strPath);
-    if (pArchive == nullptr)
+    // As the help component opens it: never blocking on a special file, checked before a read.
+    const int nFd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (nFd < 0)
         return start;
-    start.m_bReadable = true;
-    const std::vector<std::string> files = pArchive->ListFiles();
-    const std::string strSystem = pArchive->ReadFile("/#SYSTEM", kMaxIndexBytes).value_or("");
-    start.m_strPage = FindPage(files, FindSystemRecord(strSystem, kSystemDefaultTopic));
-    start.m_bDefaultTopic = !start.m_strPage.empty();
-    if (start.m_bDefaultTopic)
-        return start;
-    std::string strContents = FindSystemRecord(strSystem, kSystemContentsFile);
-    if (!strContents.empty())
-        strContents = FindPage(files, strContents);
-    for (size_t i = 0; strContents.empty() && i < files.size(); ++i)
+    struct stat st;
+    if (fstat(nFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<uint64_t>(st.st_size) <= kMaxHelpFileBytes)
     {
-        const std::string& strFile = files[i];
-        if (strFile.size() > 4 && strcasecmp(strFile.c_str() + strFile.size() - 4, ".hhc") == 0)
-            strContents = strFile;
+        const std::string strAnswer =
+            quarn::hhctrl::RunInLimitedChild({}, [nFd] { return ReadStartPage(nFd); })
+                .value_or("D");
+        start.m_bReadable = strAnswer[0] != 'D';
+        if (strAnswer[0] == 'O' && strAnswer.size() > 2)
+        {
+            start.m_bDefaultTopic = strAnswer[1] == '1';
+            start.m_strPage = "/" + strAnswer.substr(2);
+        }
     }
-    if (!strContents.empty())
-    {
-        start.m_strPage = FindPage(
-            files,
-            FindFirstContentsTopic(pArchive->ReadFile(strContents, kMaxIndexBytes).value_or("")));
-    }
-    for (size_t i = 0; start.m_strPage.empty() && i < GetUsualStartPages().size(); ++i)
-        start.m_strPage = FindPage(files, GetUsualStartPages()[i]);
+    close(nFd);
     return start;
 }
 

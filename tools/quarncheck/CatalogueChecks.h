@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Where a compiled help file would open, read with the help component's own reader and bounds.
+// Where a compiled help file would open, read with the help component's own reader, bounds and
+// limited child process.
 struct CatalogueStart
 {
     bool m_bReadable = false;
