@@ -38,8 +38,9 @@ expect_finding() {
   local count
   count=$(grep -cF -- "$severity : $subject : " "$work/stdout" | tr -d ' ' || true)
   [ "$count" = 1 ] || fail "expected one '$severity : $subject' line, got $count"
-  grep -F -- "$severity : $subject : " "$work/stdout" | grep -qF -- "$text" ||
-    fail "the '$severity : $subject' line lacks '$text'"
+  local line
+  line=$(grep -F -- "$severity : $subject : " "$work/stdout")
+  grep -qF -- "$text" <<<"$line" || fail "the '$severity : $subject' line lacks '$text'"
   local errors
   errors=$(grep -c '^erreur : ' "$work/stdout" || true)
   [ "$errors" = "$([ "$severity" = erreur ] && echo 1 || echo 0)" ] ||
@@ -165,8 +166,8 @@ PY
       autorun_other_program)
         printf '[autorun]\r\nopen=Autre.exe\r\nlabel=Essai\r\n' >"$f/autorun.inf"
         expect_finding 1 erreur 'autorun.inf open=' 'absent du support'
-        grep -F 'avertissement : autorun.inf open= : lance ' "$work/stdout" | grep -qF 'Autre.exe' ||
-          fail "open= naming another program is not reported"
+        line=$(grep -F 'avertissement : autorun.inf open= : lance ' "$work/stdout" || true)
+        grep -qF 'Autre.exe' <<<"$line" || fail "open= naming another program is not reported"
         ;;
       autorun_icon)
         printf '[autorun]\r\nopen=QuarnInstall.exe\r\nicon=icone.ico\r\nlabel=Essai\r\n' >"$f/autorun.inf"

@@ -39,7 +39,8 @@ case "$case_name" in
   disc_image)
     expect_same_files "$image" "$medium"
     grep -q "^label=Quarn Atelier" "$medium/autorun.inf" || fail "the demo's label changed"
-    xorriso -indev "$image" -pvd_info 2>/dev/null | grep -q "^Volume [Ii]d *: 'Quarn Atelier'" ||
+    pvd=$(xorriso -indev "$image" -pvd_info 2>&1)
+    grep -q "^Volume Id *: Quarn Atelier$" <<<"$pvd" ||
       fail "the volume label is not autorun.inf's"
     # A Joliet volume descriptor (type 2, UCS-2 escape sequence) follows the primary one.
     joliet=false
@@ -59,7 +60,8 @@ case "$case_name" in
       "$vendor" "$work/sortie" >"$work/out" 2>&1 || { cat "$work/out" >&2; fail "no medium"; }
     [ -f "$work/sortie/support/QuarnInstall.exe" ] || fail "the program was not added"
     expect_same_files "$work/sortie/support.iso" "$work/sortie/support"
-    cmake -E tar tf "$work/sortie/support.zip" | grep -qx 'res/fond_p01.jpg' || fail "the zip lacks the pictures"
+    listing=$(cmake -E tar tf "$work/sortie/support.zip")
+    grep -qx 'res/fond_p01.jpg' <<<"$listing" || fail "the zip lacks the pictures"
     [ ! -e "$vendor/QuarnInstall.exe" ] || fail "the vendor's folder was written into"
 
     rm "$vendor/res/fond_p01.jpg"
