@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sign=()
+# Without the options, a signing set up by an earlier run is turned off.
+sign=(-DQUARN_SIGN_CERT= -DQUARN_SIGN_KEY=)
 while [ $# -gt 0 ]; do
   case $1 in
     --certificat) sign+=("-DQUARN_SIGN_CERT=$(realpath "$2")"); shift 2 ;;
