@@ -34,7 +34,6 @@ packages=(
   osslsigncode                     # Authenticode signature of the Windows program, and its check
   openssl                          # the tests' self-signed certificate for that signature
   python3                          # the tests' reader of the Windows program's version information
-  nasm                             # assembler of libjpeg-turbo's SIMD routines
 )
 
 # The 32-bit Wine loader is a package of the i386 architecture.
