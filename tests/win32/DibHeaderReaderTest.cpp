@@ -1,6 +1,6 @@
 // The subset's one reader of DIB headers: every accepted variant described the same way,
 // every malformed header refused without reading past its bytes. Linux only: the reader is ours.
-#include "platform/win32/DibHeaderReader.h"
+#include "platform/win32-posix/gdi32/DibHeaderReader.h"
 
 #include <gtest/gtest.h>
 
