@@ -5,6 +5,7 @@
 
 #include "platform/win32-posix/user32/Diagnostics.h"
 #include "platform/win32-posix/include/Gdi.h"
+#include "platform/win32-posix/user32/InvalidRegion.h"
 #include "platform/win32-posix/include/LastError.h"
 #include "platform/win32-posix/include/Window.h"
 #include "platform/win32-posix/user32/WindowManager.h"
