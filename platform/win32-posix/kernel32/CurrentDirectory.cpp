@@ -4,6 +4,7 @@
 #include "platform/win32-posix/include/Files.h"
 
 #include "platform/win32-posix/include/LastError.h"
+#include "platform/win32-posix/kernel32/PathArgument.h"
 #include "platform/win32-posix/kernel32/PosixError.h"
 #include "platform/win32-posix/kernel32/PosixPath.h"
 
@@ -51,11 +52,8 @@ DWORD CopyOut(const std::string& strValue, DWORD nBufferLength, LPSTR lpBuffer)
 DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer,
                               LPSTR* lpFilePart)
 {
-    if (!lpFileName || !*lpFileName)
-    {
-        SetLastError(lpFileName ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
+    if (!CheckPathArgument(lpFileName, ERROR_INVALID_NAME))
         return 0;
-    }
     std::string strPath = ToPosixPath(lpFileName);
     if (strPath[0] != '/')
     {
@@ -117,11 +115,8 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
 
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)
 {
-    if (!lpPathName || !*lpPathName)
-    {
-        SetLastError(lpPathName ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
+    if (!CheckPathArgument(lpPathName, ERROR_INVALID_NAME))
         return FALSE;
-    }
     const std::string strPath = ToPosixPath(lpPathName);
     if (chdir(strPath.c_str()) != 0)
     {

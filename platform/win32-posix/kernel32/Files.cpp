@@ -4,6 +4,7 @@
 
 #include "platform/win32-posix/kernel32/FileObject.h"
 #include "platform/win32-posix/kernel32/FileStat.h"
+#include "platform/win32-posix/kernel32/PathArgument.h"
 #include "platform/win32-posix/include/LastError.h"
 #include "platform/win32-posix/kernel32/PosixError.h"
 #include "platform/win32-posix/kernel32/PosixPath.h"
@@ -29,6 +30,72 @@ int OpenWithoutBlocking(const std::string& strPath, int nFlags, mode_t nMode)
     } while (nFd < 0 && errno == EINTR);
     if (nFd >= 0)
         fcntl(nFd, F_SETFL, fcntl(nFd, F_GETFL) & ~O_NONBLOCK);
+    return nFd;
+}
+
+// What each creation disposition does with a missing file and with an existing one.
+struct CreationMode
+{
+    DWORD dwDisposition;
+    bool bCreateMissing;
+    bool bOpenExisting;    // if not, an existing file fails with ERROR_FILE_EXISTS
+    bool bTruncate;        // an existing file, once the sharing check has passed
+    bool bNeedsWrite;      // refused without GENERIC_WRITE
+    bool bReportsExisting; // ERROR_ALREADY_EXISTS on success when the file was there
+};
+
+// clang-format off
+constexpr CreationMode kCreationModes[] = {
+    // disposition      create missing  open existing  truncate  needs write  reports existing
+    {CREATE_NEW,        true,           false,         false,    false,       false},
+    {CREATE_ALWAYS,     true,           true,          true,     false,       true},
+    {OPEN_EXISTING,     false,          true,          false,    false,       false},
+    {OPEN_ALWAYS,       true,           true,          false,    false,       true},
+    {TRUNCATE_EXISTING, false,          true,          true,     true,        false},
+};
+// clang-format on
+
+const CreationMode* FindCreationMode(DWORD dwDisposition)
+{
+    for (const CreationMode& mode : kCreationModes)
+        if (mode.dwDisposition == dwDisposition)
+            return &mode;
+    return nullptr;
+}
+
+// Opens or creates the file as the mode says; on failure sets the last error and returns -1.
+// Creating and opening an existing file are separate steps so that an existing file is
+// truncated only after the sharing check, and so that we know which case happened; a file
+// deleted or created between the two steps is tried again a few times.
+int OpenForMode(const std::string& strPath, const CreationMode& mode, int nAccessFlags,
+                mode_t nMode, bool* pbExisted)
+{
+    *pbExisted = true;
+    int nFd = -1;
+    for (int nAttempt = 0; nFd < 0 && nAttempt < 4; ++nAttempt)
+    {
+        if (mode.bCreateMissing)
+        {
+            nFd = OpenWithoutBlocking(strPath, nAccessFlags | O_CREAT | O_EXCL, nMode);
+            if (nFd >= 0)
+            {
+                *pbExisted = false;
+                return nFd;
+            }
+            if (errno != EEXIST)
+                break;
+            if (!mode.bOpenExisting)
+            {
+                SetLastError(ERROR_FILE_EXISTS);
+                return -1;
+            }
+        }
+        nFd = OpenWithoutBlocking(strPath, mode.bTruncate ? O_RDWR : nAccessFlags, 0);
+        if (nFd < 0 && !(mode.bCreateMissing && errno == ENOENT))
+            break;
+    }
+    if (nFd < 0)
+        SetLastErrorFromErrno(errno, strPath);
     return nFd;
 }
 
@@ -74,74 +141,24 @@ std::shared_ptr<FileObject> FindFileForTransfer(HANDLE hFile, LPCVOID lpBuffer, 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD dwFlags, HANDLE)
 {
-    if (!lpFileName || !*lpFileName)
-    {
-        SetLastError(lpFileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!CheckPathArgument(lpFileName))
         return INVALID_HANDLE_VALUE;
-    }
     const bool bRead = (dwDesiredAccess & GENERIC_READ) != 0;
     const bool bWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
+    const CreationMode* pMode = FindCreationMode(dwCreationDisposition);
+    if (!pMode || (pMode->bNeedsWrite && !bWrite))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
     const int nAccessFlags = bWrite ? (bRead ? O_RDWR : O_WRONLY) : O_RDONLY;
     const mode_t nMode = (dwFlags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 
-    bool bCreateMissing = false;
-    bool bTruncate = false;
-    switch (dwCreationDisposition)
-    {
-        case CREATE_NEW:
-        case OPEN_ALWAYS:
-            bCreateMissing = true;
-            break;
-        case CREATE_ALWAYS:
-            bCreateMissing = bTruncate = true;
-            break;
-        case OPEN_EXISTING:
-            break;
-        case TRUNCATE_EXISTING:
-            if (!bWrite)
-            {
-                SetLastError(ERROR_INVALID_PARAMETER);
-                return INVALID_HANDLE_VALUE;
-            }
-            bTruncate = true;
-            break;
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return INVALID_HANDLE_VALUE;
-    }
-
     const std::string strPath = ToPosixPath(lpFileName);
-    int nFd = -1;
     bool bExisted = true;
-    // Creating and opening an existing file are separate steps so that an existing file is
-    // truncated only after the sharing check, and so that we know which case happened.
-    for (int nAttempt = 0; nFd < 0 && nAttempt < 4; ++nAttempt)
-    {
-        if (bCreateMissing)
-        {
-            nFd = OpenWithoutBlocking(strPath, nAccessFlags | O_CREAT | O_EXCL, nMode);
-            if (nFd >= 0)
-            {
-                bExisted = false;
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-            if (dwCreationDisposition == CREATE_NEW)
-            {
-                SetLastError(ERROR_FILE_EXISTS);
-                return INVALID_HANDLE_VALUE;
-            }
-        }
-        nFd = OpenWithoutBlocking(strPath, bTruncate ? O_RDWR : nAccessFlags, 0);
-        if (nFd < 0 && !(bCreateMissing && errno == ENOENT))
-            break;
-    }
+    const int nFd = OpenForMode(strPath, *pMode, nAccessFlags, nMode, &bExisted);
     if (nFd < 0)
-    {
-        SetLastErrorFromErrno(errno, strPath);
         return INVALID_HANDLE_VALUE;
-    }
 
     struct stat st;
     if (fstat(nFd, &st) != 0 || S_ISDIR(st.st_mode))
@@ -158,15 +175,13 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;
     }
-    if (bTruncate && bExisted && ftruncate(nFd, 0) != 0)
+    if (pMode->bTruncate && bExisted && ftruncate(nFd, 0) != 0)
     {
         SetLastErrorFromErrno(errno, strPath);
         return INVALID_HANDLE_VALUE;
     }
     HANDLE hFile = RegisterKernelObject(std::move(pFile));
-    const bool bReportsExisting =
-        dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
-    SetLastError(bReportsExisting && bExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    SetLastError(pMode->bReportsExisting && bExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return hFile;
 }
 
@@ -339,11 +354,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 {
-    if (!lpFileName || !*lpFileName)
-    {
-        SetLastError(lpFileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!CheckPathArgument(lpFileName))
         return FALSE;
-    }
     const std::string strPath = ToPosixPath(lpFileName);
     struct stat st;
     if (lstat(strPath.c_str(), &st) != 0)
@@ -372,11 +384,8 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
 {
-    if (!lpFileName || !*lpFileName)
-    {
-        SetLastError(lpFileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!CheckPathArgument(lpFileName))
         return INVALID_FILE_ATTRIBUTES;
-    }
     const std::string strPath = ToPosixPath(lpFileName);
     struct stat st;
     if (stat(strPath.c_str(), &st) != 0)
