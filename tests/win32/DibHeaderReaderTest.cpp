@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-using quarn::gdi::DibHeader;
-using quarn::gdi::DibHeaderReader;
+using quarn::win32::DibHeader;
+using quarn::win32::DibHeaderReader;
 
 namespace
 {

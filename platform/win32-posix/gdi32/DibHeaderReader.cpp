@@ -2,7 +2,7 @@
 
 #include <climits>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 namespace
 {
@@ -143,4 +143,4 @@ const uint8_t* DibHeaderReader::Take(size_t count)
     return p;
 }
 
-} // namespace quarn::gdi
+} // namespace quarn::win32

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 
 // A checked header. Offsets count from the header's first byte.
@@ -73,4 +73,4 @@ private:
     bool m_ok = true;
 };
 
-} // namespace quarn::gdi
+} // namespace quarn::win32

@@ -6,7 +6,7 @@
 
 #include <new>
 
-using namespace quarn::gdi;
+using namespace quarn::win32;
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD /*offset*/)

@@ -5,7 +5,7 @@
 
 #include "platform/win32-posix/include/LastError.h"
 
-using namespace quarn::gdi;
+using namespace quarn::win32;
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 namespace
 {
@@ -73,4 +73,4 @@ bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
     return true;
 }
 
-} // namespace quarn::gdi
+} // namespace quarn::win32

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 
 // Reads the caller's header through DibHeaderReader, bounded by the size the header gives,
@@ -109,4 +109,4 @@ void DecodeRle(const uint8_t* data, size_t size, bool rle4, int width, int heigh
     }
 }
 
-} // namespace quarn::gdi
+} // namespace quarn::win32

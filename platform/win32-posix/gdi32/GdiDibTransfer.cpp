@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-using namespace quarn::gdi;
+using namespace quarn::win32;
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <new>
 #include <unordered_map>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 namespace
 {
@@ -167,9 +167,9 @@ void NotifyDrawn(QuarnSurface* surface, const RECT& rect)
         surface->onDrawn(rect);
 }
 
-} // namespace quarn::gdi
+} // namespace quarn::win32
 
-using namespace quarn::gdi;
+using namespace quarn::win32;
 
 HGDIOBJ WINAPI GetStockObject(int i)
 {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace quarn::gdi
+namespace quarn::win32
 {
 
 enum class ObjectKind
@@ -107,4 +107,4 @@ void Reselect(HGDIOBJ from, HGDIOBJ to);
 // Tells the surface's owner which rectangle a drawing call touched.
 void NotifyDrawn(QuarnSurface* surface, const RECT& rect);
 
-} // namespace quarn::gdi
+} // namespace quarn::win32

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <new>
 
-using namespace quarn::gdi;
+using namespace quarn::win32;
 
 namespace
 {

@@ -17,8 +17,6 @@
 #include <cstring>
 
 using namespace quarn::win32;
-using quarn::gdi::DibHeader;
-using quarn::gdi::DibHeaderReader;
 
 namespace
 {
