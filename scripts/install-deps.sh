@@ -22,7 +22,8 @@ packages=(
   clang libclang-rt-14-dev         # clang 14 with libFuzzer and its sanitizer run-times: the
                                    # fuzz targets (scripts/fuzz.sh)
   imagemagick                      # resources/make-icons.sh draws the program's icons; the
-                                   # end-to-end tests and run-demo.sh read screenshots
+                                   # end-to-end tests and run-demo.sh read screenshots; the
+                                   # image tests' BMP fixtures are made with it
   g++-mingw-w64-i686               # the 32-bit Windows build: cross compiler, windres and the
                                    # Win32 headers and import libraries
   dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo source package that
