@@ -24,15 +24,16 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     try
     {
         auto bitmap = std::make_unique<Bitmap>();
-        bitmap->bits.assign(header.stride * header.height, 0);
-        QuarnSurface& surface = bitmap->surface;
+        bitmap->m_bits.assign(header.stride * header.height, 0);
+        QuarnSurface& surface = bitmap->m_surface;
         const ptrdiff_t stride = static_cast<ptrdiff_t>(header.stride);
         surface.width = header.width;
         surface.height = header.height;
         surface.bitCount = header.bitCount;
         surface.stride = header.topDown ? stride : -stride;
-        surface.topRow = bitmap->bits.data() + (header.topDown ? 0 : stride * (header.height - 1));
-        void* bits = bitmap->bits.data();
+        surface.topRow =
+            bitmap->m_bits.data() + (header.topDown ? 0 : stride * (header.height - 1));
+        void* bits = bitmap->m_bits.data();
         HBITMAP hbm = static_cast<HBITMAP>(AddObject(std::move(bitmap)));
         if (hbm && ppvBits)
             *ppvBits = bits;

@@ -14,17 +14,17 @@ namespace
 HDC AddDc(QuarnSurface* external)
 {
     auto dc = std::make_unique<Dc>();
-    dc->external = external;
-    dc->bitmap = DefaultBitmap();
-    dc->palette = DefaultPalette();
-    dc->brush = DefaultBrush();
+    dc->m_pExternal = external;
+    dc->m_hBitmap = DefaultBitmap();
+    dc->m_hPalette = DefaultPalette();
+    dc->m_hBrush = DefaultBrush();
     Dc* raw = dc.get();
     HDC hdc = static_cast<HDC>(AddObject(std::move(dc)));
     if (hdc)
     {
-        Reselect(nullptr, raw->bitmap);
-        Reselect(nullptr, raw->palette);
-        Reselect(nullptr, raw->brush);
+        Reselect(nullptr, raw->m_hBitmap);
+        Reselect(nullptr, raw->m_hPalette);
+        Reselect(nullptr, raw->m_hBrush);
     }
     return hdc;
 }
@@ -59,11 +59,11 @@ COLORREF ResolveColor(const Dc& dc, COLORREF color)
 {
     if ((color >> 24) == 0x01)
     {
-        const Palette* palette = FindPalette(dc.palette);
+        const Palette* palette = FindPalette(dc.m_hPalette);
         UINT index = color & 0xFFFF;
-        if (!palette || index >= palette->entries.size())
+        if (!palette || index >= palette->m_entries.size())
             return RGB(0, 0, 0);
-        const PALETTEENTRY& e = palette->entries[index];
+        const PALETTEENTRY& e = palette->m_entries[index];
         return RGB(e.peRed, e.peGreen, e.peBlue);
     }
     return color & 0x00FFFFFF;
@@ -99,9 +99,9 @@ BOOL WINAPI DeleteDC(HDC hdc)
     Dc* dc = FindDcOrFail(hdc);
     if (!dc)
         return FALSE;
-    Reselect(dc->bitmap, nullptr);
-    Reselect(dc->palette, nullptr);
-    Reselect(dc->brush, nullptr);
+    Reselect(dc->m_hBitmap, nullptr);
+    Reselect(dc->m_hPalette, nullptr);
+    Reselect(dc->m_hBrush, nullptr);
     RemoveObject(hdc);
     return TRUE;
 }
@@ -113,22 +113,22 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     if (!dc || !object)
         return nullptr;
     HGDIOBJ previous = nullptr;
-    switch (object->kind)
+    switch (object->m_kind)
     {
         case ObjectKind::Bitmap:
-            if (dc->external)
+            if (dc->m_pExternal)
                 return nullptr;
-            if (h == dc->bitmap)
+            if (h == dc->m_hBitmap)
                 return h;
             // A bitmap lives in one device context at a time; the shared 1x1 default excepted.
-            if (object->selectCount > 0 && !object->stock)
+            if (object->m_nSelectCount > 0 && !object->m_bStock)
                 return nullptr;
-            previous = dc->bitmap;
-            dc->bitmap = static_cast<HBITMAP>(h);
+            previous = dc->m_hBitmap;
+            dc->m_hBitmap = static_cast<HBITMAP>(h);
             break;
         case ObjectKind::Brush:
-            previous = dc->brush;
-            dc->brush = static_cast<HBRUSH>(h);
+            previous = dc->m_hBrush;
+            dc->m_hBrush = static_cast<HBRUSH>(h);
             break;
         default:
             // Palettes go through SelectPalette.
@@ -147,11 +147,11 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
     switch (type)
     {
         case OBJ_BITMAP:
-            return dc->bitmap;
+            return dc->m_hBitmap;
         case OBJ_PAL:
-            return dc->palette;
+            return dc->m_hPalette;
         case OBJ_BRUSH:
-            return dc->brush;
+            return dc->m_hBrush;
         default:
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
@@ -167,15 +167,15 @@ int WINAPI SetStretchBltMode(HDC hdc, int mode)
         SetLastError(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return 0;
     }
-    int previous = dc->stretchMode;
-    dc->stretchMode = mode;
+    int previous = dc->m_nStretchMode;
+    dc->m_nStretchMode = mode;
     return previous;
 }
 
 int WINAPI GetStretchBltMode(HDC hdc)
 {
     Dc* dc = FindDcOrFail(hdc);
-    return dc ? dc->stretchMode : 0;
+    return dc ? dc->m_nStretchMode : 0;
 }
 
 int WINAPI SetMapMode(HDC hdc, int iMode)
@@ -186,15 +186,15 @@ int WINAPI SetMapMode(HDC hdc, int iMode)
         SetLastError(dc ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return 0;
     }
-    int previous = dc->mapMode;
-    dc->mapMode = iMode;
+    int previous = dc->m_nMapMode;
+    dc->m_nMapMode = iMode;
     return previous;
 }
 
 int WINAPI GetMapMode(HDC hdc)
 {
     Dc* dc = FindDcOrFail(hdc);
-    return dc ? dc->mapMode : 0;
+    return dc ? dc->m_nMapMode : 0;
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)

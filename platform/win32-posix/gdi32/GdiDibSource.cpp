@@ -58,9 +58,9 @@ bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
         {
             WORD index = 0;
             std::memcpy(&index, table + 2 * i, sizeof index);
-            if (dcPalette && index < dcPalette->entries.size())
+            if (dcPalette && index < dcPalette->m_entries.size())
             {
-                const PALETTEENTRY& e = dcPalette->entries[index];
+                const PALETTEENTRY& e = dcPalette->m_entries[index];
                 colors[i] = ToXrgb(e.peRed, e.peGreen, e.peBlue);
             }
         }

@@ -234,7 +234,7 @@ bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** 
         return false;
     }
     if (!bits || !ReadDibHeader(bmi, &src->header) ||
-        !BuildColors(bmi, src->header, usage, FindPalette((*dc)->palette), src->colors))
+        !BuildColors(bmi, src->header, usage, FindPalette((*dc)->m_hPalette), src->colors))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -265,9 +265,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                              UINT StartScan, UINT cLines, const void* lpvBits,
                              const BITMAPINFO* lpbmi, UINT ColorUse)
 {
-    ReportGdiCall("SetDIBitsToDevice", hdc,
-                  {xDest, yDest, int(w), int(h), xSrc, ySrc, int(StartScan), int(cLines),
-                   int(ColorUse)});
+    ReportGdiCall(
+        "SetDIBitsToDevice", hdc,
+        {xDest, yDest, int(w), int(h), xSrc, ySrc, int(StartScan), int(cLines), int(ColorUse)});
     Dc* dc = nullptr;
     DibSource src;
     if (!Prepare(hdc, lpvBits, lpbmi, ColorUse, &dc, &src))

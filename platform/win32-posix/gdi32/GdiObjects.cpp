@@ -34,22 +34,22 @@ public:
         for (int i = WHITE_BRUSH; i <= NULL_BRUSH; ++i)
         {
             auto brush = std::make_unique<Brush>();
-            brush->hollow = i == NULL_BRUSH;
-            brush->color = brush->hollow ? 0 : brushColors[i];
+            brush->m_bHollow = i == NULL_BRUSH;
+            brush->m_crColor = brush->m_bHollow ? 0 : brushColors[i];
             m_stock[i] = AddStock(std::move(brush));
         }
         auto palette = std::make_unique<Palette>();
-        palette->entries.assign(std::begin(kDefaultPaletteEntries),
-                                std::end(kDefaultPaletteEntries));
+        palette->m_entries.assign(std::begin(kDefaultPaletteEntries),
+                                  std::end(kDefaultPaletteEntries));
         m_stock[DEFAULT_PALETTE] = AddStock(std::move(palette));
 
         // A fresh memory device context draws on a single pixel, as on Windows.
         auto bitmap = std::make_unique<Bitmap>();
-        bitmap->bits.assign(4, 0);
-        bitmap->surface.topRow = bitmap->bits.data();
-        bitmap->surface.stride = 4;
-        bitmap->surface.width = 1;
-        bitmap->surface.height = 1;
+        bitmap->m_bits.assign(4, 0);
+        bitmap->m_surface.topRow = bitmap->m_bits.data();
+        bitmap->m_surface.stride = 4;
+        bitmap->m_surface.width = 1;
+        bitmap->m_surface.height = 1;
         m_defaultBitmap = AddStock(std::move(bitmap));
     }
 
@@ -88,7 +88,7 @@ public:
 private:
     HANDLE AddStock(std::unique_ptr<Object> object)
     {
-        object->stock = true;
+        object->m_bStock = true;
         return Add(std::move(object));
     }
 
@@ -109,10 +109,10 @@ Table& TheTable()
 
 QuarnSurface* Dc::Surface() const
 {
-    if (external)
-        return external;
-    Bitmap* selected = FindBitmap(bitmap);
-    return selected ? &selected->surface : nullptr;
+    if (m_pExternal)
+        return m_pExternal;
+    Bitmap* selected = FindBitmap(m_hBitmap);
+    return selected ? &selected->m_surface : nullptr;
 }
 
 HANDLE AddObject(std::unique_ptr<Object> object)
@@ -155,9 +155,9 @@ void Reselect(HGDIOBJ from, HGDIOBJ to)
 {
     // Taking the new one first keeps an object reselected into the same context alive.
     if (Object* now = FindObject(to))
-        ++now->selectCount;
+        ++now->m_nSelectCount;
     Object* old = FindObject(from);
-    if (old && --old->selectCount == 0 && old->deletePending)
+    if (old && --old->m_nSelectCount == 0 && old->m_bDeletePending)
         RemoveObject(from);
 }
 
@@ -180,18 +180,18 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
 {
     Object* object = FindObject(ho);
     // Device contexts go through DeleteDC.
-    if (!object || object->kind == ObjectKind::Dc)
+    if (!object || object->m_kind == ObjectKind::Dc)
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // Stock objects outlive every caller; deleting one is harmless and changes nothing.
-    if (object->stock)
+    if (object->m_bStock)
         return TRUE;
     // Win32 defers the deletion of a selected object until it is deselected, and says it worked.
-    if (object->selectCount > 0)
+    if (object->m_nSelectCount > 0)
     {
-        object->deletePending = true;
+        object->m_bDeletePending = true;
         return TRUE;
     }
     RemoveObject(ho);
@@ -207,9 +207,9 @@ BOOL WINAPI GdiFlush()
 bool QuarnGetBrushColor(HBRUSH brush, COLORREF* color)
 {
     Brush* object = FindBrush(brush);
-    if (!object || object->hollow)
+    if (!object || object->m_bHollow)
         return false;
     if (color)
-        *color = object->color;
+        *color = object->m_crColor;
     return true;
 }

@@ -21,46 +21,46 @@ enum class ObjectKind
 
 struct Object
 {
-    explicit Object(ObjectKind k) : kind(k) {}
+    explicit Object(ObjectKind k) : m_kind(k) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const ObjectKind kind;
-    bool stock = false;
-    int selectCount = 0;        // device contexts holding this object
-    bool deletePending = false; // deleted while selected: goes when the last one lets go
+    const ObjectKind m_kind;
+    bool m_bStock = false;
+    int m_nSelectCount = 0;        // device contexts holding this object
+    bool m_bDeletePending = false; // deleted while selected: goes when the last one lets go
 };
 
 struct Bitmap : Object
 {
     Bitmap() : Object(ObjectKind::Bitmap) {}
-    std::vector<uint8_t> bits;
-    QuarnSurface surface;
+    std::vector<uint8_t> m_bits;
+    QuarnSurface m_surface;
 };
 
 struct Palette : Object
 {
     Palette() : Object(ObjectKind::Palette) {}
-    std::vector<PALETTEENTRY> entries;
+    std::vector<PALETTEENTRY> m_entries;
 };
 
 struct Brush : Object
 {
     Brush() : Object(ObjectKind::Brush) {}
-    COLORREF color = 0;
-    bool hollow = false;
+    COLORREF m_crColor = 0;
+    bool m_bHollow = false;
 };
 
 struct Dc : Object
 {
     Dc() : Object(ObjectKind::Dc) {}
-    QuarnSurface* external = nullptr; // set for a device context over someone else's surface
-    HBITMAP bitmap = nullptr;
-    HPALETTE palette = nullptr;
-    HBRUSH brush = nullptr;
-    int stretchMode = BLACKONWHITE;
-    int mapMode = MM_TEXT;
+    QuarnSurface* m_pExternal = nullptr; // set for a device context over someone else's surface
+    HBITMAP m_hBitmap = nullptr;
+    HPALETTE m_hPalette = nullptr;
+    HBRUSH m_hBrush = nullptr;
+    int m_nStretchMode = BLACKONWHITE;
+    int m_nMapMode = MM_TEXT;
 
     // The surface drawing goes to: the external one, or the selected bitmap's.
     QuarnSurface* Surface() const;
@@ -76,7 +76,7 @@ void RemoveObject(HANDLE handle);
 template <class T, ObjectKind K> T* Find(HANDLE handle)
 {
     Object* object = FindObject(handle);
-    return object && object->kind == K ? static_cast<T*>(object) : nullptr;
+    return object && object->m_kind == K ? static_cast<T*>(object) : nullptr;
 }
 inline Dc* FindDc(HDC hdc)
 {

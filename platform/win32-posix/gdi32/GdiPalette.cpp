@@ -27,7 +27,7 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal)
     try
     {
         auto palette = std::make_unique<Palette>();
-        palette->entries.assign(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
+        palette->m_entries.assign(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
         return static_cast<HPALETTE>(AddObject(std::move(palette)));
     }
     catch (const std::bad_alloc&)
@@ -47,8 +47,8 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    HPALETTE previous = dc->palette;
-    dc->palette = hPal;
+    HPALETTE previous = dc->m_hPalette;
+    dc->m_hPalette = hPal;
     Reselect(previous, hPal);
     return previous;
 }
@@ -72,12 +72,12 @@ UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALET
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    const UINT count = static_cast<UINT>(palette->entries.size());
+    const UINT count = static_cast<UINT>(palette->m_entries.size());
     if (!pPalEntries)
         return count;
     if (iStart >= count)
         return 0;
     const UINT copied = std::min(cEntries, count - iStart);
-    std::copy_n(palette->entries.begin() + iStart, copied, pPalEntries);
+    std::copy_n(palette->m_entries.begin() + iStart, copied, pPalEntries);
     return copied;
 }
