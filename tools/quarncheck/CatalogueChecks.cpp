@@ -3,10 +3,10 @@
 
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
-#include "platform/win32/hhctrl/ChmArchive.h"
-#include "platform/win32/hhctrl/ChmTopic.h"
-#include "platform/win32/hhctrl/LimitedChild.h"
-#include "platform/win32/hhctrl/StartPage.h"
+#include "platform/win32-posix/hhctrl/ChmArchive.h"
+#include "platform/win32-posix/hhctrl/ChmTopic.h"
+#include "platform/win32-posix/hhctrl/LimitedChild.h"
+#include "platform/win32-posix/hhctrl/StartPage.h"
 #include "tools/quarncheck/FolderFiles.h"
 
 #include <fcntl.h>

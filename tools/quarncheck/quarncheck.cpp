@@ -3,7 +3,7 @@
 // Exit status: 0 without an error, 1 with one, 2 on bad usage.
 
 #include "platform/afx/afx.h"
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 #include "tools/quarncheck/AutorunChecks.h"
 #include "tools/quarncheck/CatalogueChecks.h"
 #include "tools/quarncheck/CheckReport.h"
