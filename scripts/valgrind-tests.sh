@@ -13,7 +13,8 @@ skip+=':ShellExecuteTest.WithoutAnOpenerNoProgramIsAssociated'
 
 status=0
 for program in afx/afx_tests image/image_tests jpeg/jpeg_tests launcher/launcher_tests \
-  resources/resource_tests win32/win32_conformance_tests win32/hhctrl/hhctrl_tests; do
+  resources/resource_tests win32/win32_conformance_tests win32/hhctrl/hhctrl_tests \
+  win32/host/win32_host_tests; do
   folder=$build/tests/$(dirname "$program")
   log=$(mktemp)
   if (cd "$folder" && SDL_VIDEODRIVER=offscreen valgrind --tool=memcheck --leak-check=full \

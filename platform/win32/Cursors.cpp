@@ -1,13 +1,12 @@
-// System cursors. The current cursor is process-wide (one user-interface thread); while SDL's
-// video is up the pointer follows it, and a NULL cursor hides the pointer as on Windows.
+// System cursors. The current cursor is process-wide (one user-interface thread); while the
+// host's video is up the pointer follows it, and a NULL cursor hides the pointer as on Windows.
 #include "platform/win32/Cursors.h"
 
 #include "platform/win32/CursorDisplay.h"
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/PosixError.h"
-
-#include <SDL.h>
+#include "platform/win32/host/Host.h"
 
 #include <atomic>
 
@@ -19,13 +18,13 @@ namespace
 struct SystemCursor
 {
     ULONG_PTR m_nId;
-    SDL_SystemCursor m_sdlCursor;
+    HostCursor m_hostCursor;
 };
 
 const SystemCursor g_systemCursors[] = {
-    {32512, SDL_SYSTEM_CURSOR_ARROW},
-    {32513, SDL_SYSTEM_CURSOR_IBEAM},
-    {32514, SDL_SYSTEM_CURSOR_WAIT},
+    {32512, HostCursor::Arrow},
+    {32513, HostCursor::IBeam},
+    {32514, HostCursor::Wait},
 };
 constexpr size_t kCursorCount = sizeof(g_systemCursors) / sizeof(g_systemCursors[0]);
 
@@ -33,28 +32,11 @@ constexpr size_t kCursorCount = sizeof(g_systemCursors) / sizeof(g_systemCursors
 HICON__ g_cursorHandles[kCursorCount];
 
 std::atomic<HCURSOR> g_hCurrent{&g_cursorHandles[0]};
-// SDL's cursor for each system cursor, made on first use and kept: making one reads the cursor
-// theme from disk, and the wait cursor comes and goes with every picture loaded. The video
-// subsystem, once up, stays up for the life of the process, and so do these.
-SDL_Cursor* g_pSdlCursors[kCursorCount] = {};
-
 void ShowOnScreen(HCURSOR hCursor)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
-    if (!hCursor)
-    {
-        SDL_ShowCursor(SDL_DISABLE);
-        return;
-    }
-    const size_t nIndex = static_cast<size_t>(hCursor - g_cursorHandles);
-    SDL_Cursor*& pCursor = g_pSdlCursors[nIndex];
-    if (!pCursor)
-        pCursor = SDL_CreateSystemCursor(g_systemCursors[nIndex].m_sdlCursor);
-    if (!pCursor)
-        return; // the video driver has no cursors (offscreen)
-    SDL_SetCursor(pCursor);
-    SDL_ShowCursor(SDL_ENABLE);
+    const HostCursor cursor =
+        hCursor ? g_systemCursors[hCursor - g_cursorHandles].m_hostCursor : HostCursor::None;
+    GetHost().m_pfnSetCursor(cursor);
 }
 
 } // namespace

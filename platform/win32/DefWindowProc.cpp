@@ -9,8 +9,6 @@
 #include "platform/win32/Painting.h"
 #include "platform/win32/WindowManager.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -22,8 +20,8 @@ namespace
 void SetText(Window& window, LPCSTR lpszText)
 {
     window.m_strText = lpszText ? lpszText : "";
-    if (window.m_pSdlWindow)
-        SDL_SetWindowTitle(window.m_pSdlWindow.get(), window.m_strText.c_str());
+    if (window.m_pHostWindow)
+        GetHost().m_pfnSetWindowTitle(window.m_pHostWindow.get(), window.m_strText.c_str());
 }
 
 LRESULT EraseBackground(const WindowPtr& pWindow, HDC hdc)
@@ -73,108 +71,155 @@ LRESULT HitTest(const WindowPtr& pWindow, LPARAM lParam)
     return HTNOWHERE;
 }
 
-} // namespace
+// Each message group answers true when the message is one of its own, with its result.
 
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+bool OnTextMessage(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                   LRESULT* pResult)
 {
-    WindowManager& manager = WindowManager::Get();
-    WindowPtr pWindow = manager.FindQuietly(hWnd);
-    if (!pWindow)
-        return 0;
-    switch (Msg)
+    switch (uMsg)
     {
         case WM_NCCREATE:
             if (lParam)
                 SetText(*pWindow, reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
-            return TRUE;
+            *pResult = TRUE;
+            return true;
         case WM_SETTEXT:
             SetText(*pWindow, reinterpret_cast<LPCSTR>(lParam));
-            return TRUE;
+            *pResult = TRUE;
+            return true;
         case WM_GETTEXT:
         {
             char* pszBuffer = reinterpret_cast<char*>(lParam);
             if (!pszBuffer || wParam == 0)
-                return 0;
+                return true;
             const size_t nCopied =
                 std::min(pWindow->m_strText.size(), static_cast<size_t>(wParam) - 1);
             std::memcpy(pszBuffer, pWindow->m_strText.data(), nCopied);
             pszBuffer[nCopied] = '\0';
-            return static_cast<LRESULT>(nCopied);
+            *pResult = static_cast<LRESULT>(nCopied);
+            return true;
         }
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(pWindow->m_strText.size());
+            *pResult = static_cast<LRESULT>(pWindow->m_strText.size());
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool OnPaintMessage(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LRESULT* pResult)
+{
+    switch (uMsg)
+    {
         case WM_PAINT:
         {
             PAINTSTRUCT ps;
-            if (BeginPaint(hWnd, &ps))
-                EndPaint(hWnd, &ps);
-            return 0;
+            if (BeginPaint(pWindow->m_hWnd, &ps))
+                EndPaint(pWindow->m_hWnd, &ps);
+            return true;
         }
         case WM_ERASEBKGND:
-            return EraseBackground(pWindow, reinterpret_cast<HDC>(wParam));
+            *pResult = EraseBackground(pWindow, reinterpret_cast<HDC>(wParam));
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The close chain and the window menu's commands.
+bool OnCommandMessage(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                      LRESULT* pResult)
+{
+    const HWND hWnd = pWindow->m_hWnd;
+    switch (uMsg)
+    {
         case WM_CLOSE:
             DestroyWindow(hWnd);
-            return 0;
+            return true;
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0)
             {
                 case SC_CLOSE:
-                    return SendMessageA(hWnd, WM_CLOSE, 0, 0);
+                    *pResult = SendMessageA(hWnd, WM_CLOSE, 0, 0);
+                    break;
                 case SC_MINIMIZE:
                     ShowWindow(hWnd, SW_MINIMIZE);
-                    return 0;
+                    break;
                 case SC_MAXIMIZE:
                     ShowWindow(hWnd, SW_SHOWMAXIMIZED);
-                    return 0;
+                    break;
                 case SC_RESTORE:
                     ShowWindow(hWnd, SW_RESTORE);
-                    return 0;
+                    break;
                 default:
-                    return 0;
+                    break;
             }
+            return true;
         case WM_SYSKEYDOWN:
             // Alt+F4 closes the top-level window even where no window manager does it.
             if (wParam == VK_F4 && (lParam & (1L << 29)))
             {
-                WindowPtr pTop = manager.GetTopLevel(pWindow);
+                WindowPtr pTop = WindowManager::Get().GetTopLevel(pWindow);
                 PostMessageA(pTop->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             }
-            return 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+WindowPtr FindParent(const Window& window)
+{
+    return window.IsChild() ? WindowManager::Get().FindQuietly(window.m_hParent) : nullptr;
+}
+
+// Hit testing, the cursor and activation by a click: a child window asks its parent first.
+bool OnMouseMessage(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                    LRESULT* pResult)
+{
+    switch (uMsg)
+    {
         case WM_NCHITTEST:
-            return HitTest(pWindow, lParam);
+            *pResult = HitTest(pWindow, lParam);
+            return true;
         case WM_SETCURSOR:
-            if (pWindow->IsChild())
-            {
-                if (WindowPtr pParent = manager.FindQuietly(pWindow->m_hParent))
-                {
-                    if (CallWindow(pParent, WM_SETCURSOR, wParam, lParam))
-                        return TRUE;
-                }
-            }
-            if (LOWORD(lParam) == HTCLIENT && pWindow->m_pClass && pWindow->m_pClass->m_wc.hCursor)
+            if (WindowPtr pParent = FindParent(*pWindow);
+                pParent && CallWindow(pParent, WM_SETCURSOR, wParam, lParam))
+                *pResult = TRUE;
+            else if (LOWORD(lParam) == HTCLIENT && pWindow->m_pClass &&
+                     pWindow->m_pClass->m_wc.hCursor)
             {
                 SetCursor(pWindow->m_pClass->m_wc.hCursor);
-                return TRUE;
+                *pResult = TRUE;
             }
-            return FALSE;
+            return true;
         case WM_MOUSEACTIVATE:
-            if (pWindow->IsChild())
-            {
-                if (WindowPtr pParent = manager.FindQuietly(pWindow->m_hParent))
-                {
-                    if (const LRESULT nResult =
-                            CallWindow(pParent, WM_MOUSEACTIVATE, wParam, lParam))
-                        return nResult;
-                }
-            }
-            return MA_ACTIVATE;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE)
-                SetFocus(hWnd);
-            return 0;
+            if (WindowPtr pParent = FindParent(*pWindow))
+                *pResult = CallWindow(pParent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (!*pResult)
+                *pResult = MA_ACTIVATE;
+            return true;
         default:
-            return 0;
+            return false;
     }
+}
+
+} // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowPtr pWindow = WindowManager::Get().FindQuietly(hWnd);
+    if (!pWindow)
+        return 0;
+    LRESULT nResult = 0;
+    if (OnTextMessage(pWindow, Msg, wParam, lParam, &nResult) ||
+        OnPaintMessage(pWindow, Msg, wParam, &nResult) ||
+        OnCommandMessage(pWindow, Msg, wParam, lParam, &nResult) ||
+        OnMouseMessage(pWindow, Msg, wParam, lParam, &nResult))
+        return nResult;
+    if (Msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+        SetFocus(hWnd);
+    return 0;
 }
 
 LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,

@@ -3,12 +3,14 @@
 // templates with DS_SETFONT whatever font they name; without it, the system font's 8 by 16.
 #include "platform/win32/Dialogs.h"
 
+#include "platform/win32/HostInput.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/PosixError.h"
 #include "platform/win32/Resources.h"
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/WindowManager.h"
+#include "platform/win32/WindowPlacement.h"
 
 #include <algorithm>
 #include <utility>
@@ -163,7 +165,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
     if (const HWND hOwner = std::exchange(pDialog->m_hDisabledOwner, nullptr))
     {
         // Clicks that reached the owner while it was disabled are dropped before it wakes.
-        PumpSdlEvents();
+        PumpHostEvents();
         EnableWindow(hOwner, TRUE);
     }
     return TRUE;

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-struct SDL_Window;
-
 namespace quarn::win32
 {
 
@@ -27,7 +25,5 @@ bool DecodeIconGroup(const uint8_t* pData, size_t nSize, int nWanted, IconImage*
 
 // The image of an icon handle, or NULL.
 const IconImage* FindIconImage(HICON hIcon);
-
-void SetSdlWindowIcon(SDL_Window* pWindow, const IconImage& icon);
 
 } // namespace quarn::win32

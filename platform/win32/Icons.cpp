@@ -13,8 +13,6 @@
 #include "platform/win32/SystemMetrics.h"
 #include "platform/win32/WindowManager.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -234,17 +232,6 @@ bool DecodeIconGroup(const uint8_t* pData, size_t nSize, int nWanted, IconImage*
 const IconImage* FindIconImage(HICON hIcon)
 {
     return hIcon ? WindowManager::Get().FindIcon(hIcon) : nullptr;
-}
-
-void SetSdlWindowIcon(SDL_Window* pWindow, const IconImage& icon)
-{
-    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(icon.m_pixels.data()), icon.m_nWidth, icon.m_nHeight, 32,
-        icon.m_nWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!pSurface)
-        return;
-    SDL_SetWindowIcon(pWindow, pSurface);
-    SDL_FreeSurface(pSurface);
 }
 
 } // namespace quarn::win32

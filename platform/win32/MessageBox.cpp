@@ -1,16 +1,15 @@
-// Message boxes through SDL2. Text and caption are UTF-8 and pass through; a NULL caption is
+// Message boxes through the host. Text and caption are UTF-8 and pass through; a NULL caption is
 // "Erreur" as on a French Windows. The box is modal to its owner's top-level window, which is
 // disabled while it shows. Without a display the box goes to stderr as "caption: text" and the
 // first button answers.
 #include "platform/win32/MessageBox.h"
 
 #include "platform/win32/Diagnostics.h"
+#include "platform/win32/HostInput.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/MessageBoxButtons.h"
 #include "platform/win32/PosixError.h"
 #include "platform/win32/WindowManager.h"
-
-#include <SDL.h>
 
 #include <atomic>
 #include <cstdio>
@@ -25,19 +24,19 @@ std::atomic<QuarnMessageBoxHandler> g_handler{nullptr};
 int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, const char* pszText,
             const char* pszCaption, HWND hWnd, UINT uType);
 
-Uint32 GetSdlIconFlags(UINT uType)
+HostMessageIcon GetHostIcon(UINT uType)
 {
     switch (uType & MB_ICONMASK)
     {
         case MB_ICONHAND:
-            return SDL_MESSAGEBOX_ERROR;
+            return HostMessageIcon::Error;
         case MB_ICONEXCLAMATION:
-            return SDL_MESSAGEBOX_WARNING;
+            return HostMessageIcon::Warning;
         case MB_ICONQUESTION:
         case MB_ICONASTERISK:
-            return SDL_MESSAGEBOX_INFORMATION;
+            return HostMessageIcon::Information;
         default:
-            return 0;
+            return HostMessageIcon::None;
     }
 }
 
@@ -103,7 +102,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     if (pOwner && IsWindow(pOwner->m_hWnd))
     {
         // Clicks that reached the owner while the box was up are dropped before it wakes.
-        PumpSdlEvents();
+        PumpHostEvents();
         if (bDisableOwner)
             EnableWindow(pOwner->m_hWnd, TRUE);
         SetActiveWindow(pOwner->m_hWnd);
@@ -122,29 +121,16 @@ int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, 
         return handler(hWnd, pszText, pszCaption, uType);
 
     const int nEscape = GetMessageBoxEscapeButton(uType);
-    std::vector<SDL_MessageBoxButtonData> sdlButtons;
-    for (size_t i = 0; i < buttons.size(); ++i)
-    {
-        Uint32 uFlags = 0;
-        if (i == 0)
-            uFlags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (buttons[i].m_nId == nEscape)
-            uFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        sdlButtons.push_back({uFlags, buttons[i].m_nId, buttons[i].m_pszLabel});
-    }
-    SDL_MessageBoxData data{};
-    data.flags = GetSdlIconFlags(uType);
-#if SDL_VERSION_ATLEAST(2, 0, 12)
-    data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-#endif
-    data.title = pszCaption;
-    data.message = pszText;
-    data.numbuttons = static_cast<int>(sdlButtons.size());
-    data.buttons = sdlButtons.data();
-    data.window = pOwner ? pOwner->m_pSdlWindow.get() : nullptr;
+    HostMessageBox box;
+    box.m_pOwner = pOwner ? pOwner->m_pHostWindow.get() : nullptr;
+    box.m_pszCaption = pszCaption;
+    box.m_pszText = pszText;
+    box.m_icon = GetHostIcon(uType);
+    box.m_buttons = buttons;
+    box.m_nEscapeButton = nEscape;
 
     int nButton = -1;
-    if (SDL_ShowMessageBox(&data, &nButton) != 0)
+    if (!GetHost().m_pfnShowMessageBox(box, &nButton))
     {
         std::fprintf(stderr, "%s: %s\n", pszCaption, pszText);
         return buttons.front().m_nId;

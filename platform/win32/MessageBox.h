@@ -1,4 +1,4 @@
-// Modal message boxes, shown through SDL2 with UTF-8 text. Tests replace the box with a handler.
+// Modal message boxes, shown by the host with UTF-8 text. Tests replace the box with a handler.
 #pragma once
 
 #include "Win32Types.h"

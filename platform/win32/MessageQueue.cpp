@@ -1,13 +1,13 @@
 // The thread's message queue. Retrieval follows Windows's order: posted and input messages,
 // then the quit message, then WM_PAINT for an invalid window, then due timers; GetMessage
-// waits on SDL2's event queue (or the next timer) when there is nothing.
+// waits on the host's events (or the next timer) when there is nothing.
 #include "platform/win32/MessageQueue.h"
 
+#include "platform/win32/Clock.h"
+#include "platform/win32/HostInput.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowManager.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,7 +48,7 @@ MSG MakeMessage(const WindowManager& manager, HWND hWnd, UINT uMsg, WPARAM wPara
     msg.message = uMsg;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = GetTickNow();
+    msg.time = static_cast<DWORD>(GetTickNow());
     msg.pt = manager.m_ptCursor;
     return msg;
 }
@@ -68,7 +68,7 @@ void SendSetCursor(const MSG& msg)
 bool RetrieveMessage(LPMSG lpMsg, HWND hWnd, UINT uMin, UINT uMax, bool bRemove)
 {
     WindowManager& manager = WindowManager::Get();
-    PumpSdlEvents();
+    PumpHostEvents();
     for (auto it = manager.m_queue.begin(); it != manager.m_queue.end(); ++it)
     {
         if (IsInRange(it->message, uMin, uMax) && IsForWindow(manager, it->hwnd, hWnd))
@@ -107,7 +107,7 @@ bool RetrieveMessage(LPMSG lpMsg, HWND hWnd, UINT uMin, UINT uMax, bool bRemove)
     }
     if (IsInRange(WM_TIMER, uMin, uMax))
     {
-        const uint64_t nNow = SDL_GetTicks64();
+        const uint64_t nNow = GetTickNow();
         for (Timer& timer : manager.m_timers)
         {
             if (timer.m_nDue <= nNow && IsForWindow(manager, timer.m_hWnd, hWnd))
@@ -127,17 +127,11 @@ void WaitForInput()
 {
     WindowManager& manager = WindowManager::Get();
     uint64_t nWait = UINT64_MAX;
-    const uint64_t nNow = SDL_GetTicks64();
+    const uint64_t nNow = GetTickNow();
     for (const Timer& timer : manager.m_timers)
         nWait = std::min(nWait, timer.m_nDue > nNow ? timer.m_nDue - nNow : 0);
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-    {
-        if (nWait == UINT64_MAX)
-            SDL_WaitEvent(nullptr);
-        else
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(nWait, INT32_MAX)));
+    if (GetHost().m_pfnWaitEvent(nWait))
         return;
-    }
     // Without windows only a timer can end the wait.
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(nWait, 1000)));
 }
@@ -177,8 +171,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
     WPARAM nChar = 0;
     if (nKey >= 'A' && nKey <= 'Z')
     {
-        const SDL_Keymod mod = SDL_GetModState();
-        const bool bUpper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+        const HostKeyState state = GetHost().m_pfnGetKeyState();
+        const bool bUpper = state.m_bShift != state.m_bCapsLock;
         nChar = bUpper ? nKey : nKey - 'A' + 'a';
     }
     else if ((nKey >= '0' && nKey <= '9') || nKey == VK_SPACE || nKey == VK_RETURN ||
@@ -200,7 +194,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
     if (lpMsg->message == WM_TIMER && lpMsg->lParam)
     {
         reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam,
-                                                   GetTickNow());
+                                                   static_cast<DWORD>(GetTickNow()));
         return 0;
     }
     if (!lpMsg->hwnd)
@@ -249,7 +243,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
                            { return timer.m_hWnd == hWnd && timer.m_nId == nIDEvent; });
     if (!hWnd && it == manager.m_timers.end())
         nIDEvent = manager.m_nNextTimerId++;
-    Timer timer{hWnd, nIDEvent, uElapse, lpTimerFunc, SDL_GetTicks64() + uElapse};
+    Timer timer{hWnd, nIDEvent, uElapse, lpTimerFunc, GetTickNow() + uElapse};
     if (it != manager.m_timers.end())
         *it = timer;
     else

@@ -1,5 +1,5 @@
 // The thread's message queue: posting, sending, retrieving and dispatching messages, the quit
-// message and window timers. One user-interface thread; SDL2's events feed the queue.
+// message and window timers. One user-interface thread; the host's events feed the queue.
 #pragma once
 
 #include "Win32Types.h"

@@ -5,6 +5,7 @@
 
 #include "platform/win32/Diagnostics.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/InvalidRegion.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowManager.h"

@@ -1,14 +1,12 @@
 // Frame metrics of the classic look at 96 dpi, which AdjustWindowRectEx and the windows' virtual
 // frames share: caption 18 pixels plus its 1-pixel line (SM_CYCAPTION 19), fixed (dialog) frame
-// 3, sizing frame 4, thin border 1, client edge 2, menu bar 19. Screen sizes come from SDL2's
-// first display; without a display they are 1024 by 768.
+// 3, sizing frame 4, thin border 1, client edge 2, menu bar 19. Screen sizes come from the
+// host's first display; without a display they are 1024 by 768.
 #include "platform/win32/SystemMetrics.h"
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowManager.h"
-
-#include <SDL.h>
 
 using namespace quarn::win32;
 
@@ -23,17 +21,25 @@ constexpr int kSizingFrame = 4;
 constexpr int kEdge = 2;
 constexpr int kMenu = 19;
 
-SDL_Rect GetDisplayRect(bool bUsable)
+RECT GetDisplayRect(bool bUsable)
 {
-    SDL_Rect rc = {0, 0, 1024, 768};
-    if (!WindowManager::Get().InitVideo())
-        return rc;
-    SDL_Rect rcDisplay;
-    const int nResult =
-        bUsable ? SDL_GetDisplayUsableBounds(0, &rcDisplay) : SDL_GetDisplayBounds(0, &rcDisplay);
-    if (nResult == 0 && rcDisplay.w > 0 && rcDisplay.h > 0)
+    RECT rc = {0, 0, 1024, 768};
+    RECT rcDisplay;
+    if (WindowManager::Get().InitVideo() && GetHost().m_pfnGetDisplayBounds(bUsable, &rcDisplay))
         rc = rcDisplay;
     return rc;
+}
+
+int GetDisplayWidth(bool bUsable)
+{
+    const RECT rc = GetDisplayRect(bUsable);
+    return rc.right - rc.left;
+}
+
+int GetDisplayHeight(bool bUsable)
+{
+    const RECT rc = GetDisplayRect(bUsable);
+    return rc.bottom - rc.top;
 }
 
 // The classic scheme's system colours, by COLOR_ index.
@@ -53,13 +59,13 @@ int WINAPI GetSystemMetrics(int nIndex)
     switch (nIndex)
     {
         case SM_CXSCREEN:
-            return GetDisplayRect(false).w;
+            return GetDisplayWidth(false);
         case SM_CYSCREEN:
-            return GetDisplayRect(false).h;
+            return GetDisplayHeight(false);
         case SM_CXFULLSCREEN:
-            return GetDisplayRect(true).w;
+            return GetDisplayWidth(true);
         case SM_CYFULLSCREEN:
-            return GetDisplayRect(true).h - kCaption;
+            return GetDisplayHeight(true) - kCaption;
         case SM_CYCAPTION:
             return kCaption;
         case SM_CXBORDER:
@@ -98,8 +104,7 @@ BOOL WINAPI SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const SDL_Rect rc = GetDisplayRect(true);
-    *static_cast<RECT*>(pvParam) = {rc.x, rc.y, rc.x + rc.w, rc.y + rc.h};
+    *static_cast<RECT*>(pvParam) = GetDisplayRect(true);
     return TRUE;
 }
 

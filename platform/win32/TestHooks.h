@@ -11,7 +11,7 @@ QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook);
 
 // Queues the input event that produces a mouse or keyboard message (WM_MOUSEMOVE,
 // WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP, WM_KEYDOWN/UP, WM_SYSKEYDOWN/UP with a VK code) for a
-// top-level window, in SDL2's own event queue: it reaches the window, or is dropped, as the
+// top-level window, in the host's own event queue: it reaches the window, or is dropped, as the
 // user's would when the program next pumps messages. Mouse positions are client coordinates.
 BOOL QuarnSimulateInput(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 

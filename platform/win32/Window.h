@@ -1,6 +1,6 @@
 // Window classes and windows: creation, destruction, the default window procedure, position,
 // visibility, text, window data, relations, enabling, activation, focus and mouse capture.
-// Top-level windows are SDL2 windows; child windows exist as handles but are not drawn.
+// Top-level windows are host windows; child windows exist as handles but are not drawn.
 #pragma once
 
 #include "Win32Types.h"

@@ -1,20 +1,21 @@
-// The state of the user functions and the SDL2 video under it: handles, classes, the client
+// The state of the user functions and the host video under it: handles, classes, the client
 // surfaces and their way to the screen.
 #include "platform/win32/WindowManager.h"
 
 #include "platform/win32/CursorDisplay.h"
 #include "platform/win32/Cursors.h"
+#include "platform/win32/Dialogs.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/InvalidRegion.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/StartupInfo.h"
 #include "platform/win32/SystemMetrics.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace quarn::win32
 {
@@ -34,17 +35,23 @@ bool IsAtom(LPCSTR lpName)
     return reinterpret_cast<ULONG_PTR>(lpName) <= 0xFFFF;
 }
 
+// Rows are addressed with an int stride by the host.
+constexpr int kMaxSurfaceWidth = INT32_MAX / 4;
+
+bool AllocatePixels(std::vector<uint32_t>& pixels, int nWidth, int nHeight)
+{
+    try
+    {
+        pixels.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
 } // namespace
-
-void SdlWindowDeleter::operator()(SDL_Window* pWindow) const
-{
-    SDL_DestroyWindow(pWindow);
-}
-
-void SdlSurfaceDeleter::operator()(SDL_Surface* pSurface) const
-{
-    SDL_FreeSurface(pSurface);
-}
 
 WindowManager& WindowManager::Get()
 {
@@ -84,12 +91,11 @@ WindowPtr WindowManager::Find(HWND hWnd) const
     return pWindow;
 }
 
-WindowPtr WindowManager::FindBySdlId(uint32_t nSdlId) const
+WindowPtr WindowManager::FindByHostWindow(const HostWindow* pHostWindow) const
 {
     for (const auto& entry : m_windows)
     {
-        SDL_Window* pSdl = entry.second->m_pSdlWindow.get();
-        if (pSdl && SDL_GetWindowID(pSdl) == nSdlId)
+        if (pHostWindow && entry.second->m_pHostWindow.get() == pHostWindow)
             return entry.second;
     }
     return nullptr;
@@ -187,17 +193,7 @@ bool WindowManager::InitVideo()
 {
     if (m_bVideo)
         return true;
-    // A click on an inactive window is a click, as on Windows, and not only a focus change.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Closing the last window is the program's business (WM_CLOSE), not a quit event.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Window surfaces in plain memory: no GPU renderer (and its driver libraries) behind a
-    // window that is only ever copied to.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SIGINT and SIGTERM keep their default action: a program that blocks in a wait (the
-    // launcher during an installation) would never read the quit event SDL makes of them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!GetHost().m_pfnInitVideo())
         return false;
     m_bVideo = true;
     ShowCurrentCursorOnScreen();
@@ -235,30 +231,29 @@ void WindowManager::ResizeSurface(Window& window)
 {
     const int nWidth = std::max(0, window.ClientWidth());
     const int nHeight = std::max(0, window.ClientHeight());
-    SDL_Surface* pOld = window.m_pPixels.get();
-    if (pOld && pOld->w == nWidth && pOld->h == nHeight)
-        return;
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> pNew;
-    if (nWidth > 0 && nHeight > 0 && !window.IsChild() && !window.m_bDesktop)
-    {
-        pNew.reset(SDL_CreateRGBSurfaceWithFormat(0, nWidth, nHeight, 32, SDL_PIXELFORMAT_RGB888));
-        if (pNew && pOld)
-        {
-            // What was drawn stays where it was, as on Windows; the new part waits for paint.
-            SDL_Rect rc = {0, 0, std::min(pOld->w, nWidth), std::min(pOld->h, nHeight)};
-            SDL_BlitSurface(pOld, &rc, pNew.get(), &rc);
-        }
-        else if (pNew)
-            SDL_FillRect(pNew.get(), nullptr, 0);
-    }
-    window.m_pPixels = std::move(pNew);
     QuarnSurface& surface = window.m_surface;
-    if (SDL_Surface* pPixels = window.m_pPixels.get())
+    const bool bHasPixels = !window.m_pixels.empty();
+    if (bHasPixels && surface.width == nWidth && surface.height == nHeight)
+        return;
+    std::vector<uint32_t> newPixels;
+    // A client area too large to hold keeps no pixels, and draws nowhere, rather than failing.
+    if (nWidth > 0 && nHeight > 0 && nWidth <= kMaxSurfaceWidth && !window.IsChild() &&
+        !window.m_bDesktop && AllocatePixels(newPixels, nWidth, nHeight))
     {
-        surface.topRow = static_cast<uint8_t*>(pPixels->pixels);
-        surface.stride = pPixels->pitch;
-        surface.width = pPixels->w;
-        surface.height = pPixels->h;
+        // What was drawn stays where it was, as on Windows; the new part waits for paint.
+        const int nKeepWidth = bHasPixels ? std::min(surface.width, nWidth) : 0;
+        const int nKeepHeight = bHasPixels ? std::min(surface.height, nHeight) : 0;
+        for (int y = 0; y < nKeepHeight; ++y)
+            std::copy_n(window.m_pixels.begin() + static_cast<ptrdiff_t>(y) * surface.width,
+                        nKeepWidth, newPixels.begin() + static_cast<ptrdiff_t>(y) * nWidth);
+    }
+    window.m_pixels = std::move(newPixels);
+    if (!window.m_pixels.empty())
+    {
+        surface.topRow = reinterpret_cast<uint8_t*>(window.m_pixels.data());
+        surface.stride = static_cast<ptrdiff_t>(nWidth) * 4;
+        surface.width = nWidth;
+        surface.height = nHeight;
     }
     else
     {
@@ -272,9 +267,8 @@ void WindowManager::ResizeSurface(Window& window)
 
 void WindowManager::Present(Window& window, const RECT& rc)
 {
-    SDL_Window* pSdl = window.m_pSdlWindow.get();
-    SDL_Surface* pPixels = window.m_pPixels.get();
-    if (!pSdl || !pPixels || rc.left >= rc.right || rc.top >= rc.bottom)
+    HostWindow* pHostWindow = window.m_pHostWindow.get();
+    if (!pHostWindow || window.m_pixels.empty() || rc.left >= rc.right || rc.top >= rc.bottom)
         return;
     if (window.m_nPaintDepth > 0)
     {
@@ -282,37 +276,7 @@ void WindowManager::Present(Window& window, const RECT& rc)
         AddToBounds(window.m_rcPendingPresent, window.m_bPendingPresent, rc);
         return;
     }
-    SDL_Surface* pScreen = SDL_GetWindowSurface(pSdl);
-    if (!pScreen)
-        return;
-    SDL_Rect sdlRect = {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_Rect dstRect = sdlRect;
-    SDL_BlitSurface(pPixels, &sdlRect, pScreen, &dstRect);
-    SDL_UpdateWindowSurfaceRects(pSdl, &dstRect, 1);
-}
-
-LRESULT CallWindow(const WindowPtr& pWindow, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    WindowPtr pKeep = pWindow;
-    if (!pKeep->m_pfnWndProc)
-        return 0;
-    return pKeep->m_pfnWndProc(pKeep->m_hWnd, uMsg, wParam, lParam);
-}
-
-DWORD GetTickNow()
-{
-    return static_cast<DWORD>(SDL_GetTicks64());
-}
-
-bool GetBackgroundColor(HBRUSH hbr, COLORREF* pColor)
-{
-    const ULONG_PTR nValue = reinterpret_cast<ULONG_PTR>(hbr);
-    if (nValue >= 1 && nValue <= 31)
-    {
-        *pColor = GetSysColor(static_cast<int>(nValue - 1));
-        return true;
-    }
-    return QuarnGetBrushColor(hbr, pColor);
+    GetHost().m_pfnPresent(pHostWindow, window.m_surface, rc);
 }
 
 } // namespace quarn::win32

@@ -1,0 +1,39 @@
+// A host for tests of the user functions without a display: a clock the test moves, windows
+// as records of what was asked of them, and events the test queues itself, so that message
+// order does not depend on a windowing system's timing.
+#pragma once
+
+#include "platform/win32/host/Host.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct RecordedHostWindow
+{
+    RECT m_rcClient{};
+    quarn::win32::HostWindowStyle m_style;
+    std::string m_strTitle;
+    bool m_bShown = false;
+    bool m_bMaximized = false;
+    std::vector<RECT> m_presented;
+};
+
+class RecordingHost
+{
+public:
+    // Makes this the process's host; false when another one is already in use.
+    static bool Install();
+    static RecordingHost& Get();
+
+    void AdvanceClock(uint64_t nMilliseconds) { m_nTicks += nMilliseconds; }
+
+    // Queues an event for a host window as the windowing system would, stamped with the clock.
+    void Queue(RecordedHostWindow* pWindow, quarn::win32::HostEvent event);
+
+    std::vector<RecordedHostWindow*> m_windows; // alive, in creation order
+    std::deque<quarn::win32::HostEvent> m_events;
+    quarn::win32::HostKeyState m_keyState;
+    uint64_t m_nTicks = 1000;
+    int m_nWaits = 0;
+};
