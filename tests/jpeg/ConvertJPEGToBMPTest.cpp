@@ -22,7 +22,7 @@ protected:
         EXPECT_EQ(0, COXJPEGProcessor::GetProcessorMap().GetCount()) << "entry left in the map";
     }
     ScratchDir m_dir;
-    MessageBoxRecorder m_boxes;
+    MessageBoxTexts m_boxes;
 };
 
 JPEGOptions Options(int w, int h, int components, int hs, int vs)
