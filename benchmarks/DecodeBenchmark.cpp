@@ -1,5 +1,6 @@
 // Measures the launcher's picture pipeline (LoadDIBFromFile of a JPEG) against a bare libjpeg
-// decode with the same settings, for several sizes, and the peak extra memory of one conversion.
+// decode with the same settings, for several sizes, and (on Linux) the peak extra memory of one
+// conversion. The same program runs as the Windows build under Wine.
 #include "image/COXDIB.h"
 #include "image/LoadDIBFromFile.h"
 #include "platform/afx/afx.h"
@@ -11,11 +12,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -82,6 +88,19 @@ std::map<int, Picture>& Pictures()
     return pictures;
 }
 
+// The pictures are written where the pipeline reads them from, named after this process.
+std::string PicturePathPrefix()
+{
+#ifdef _WIN32
+    char folder[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    std::string base = length > 0 && length < sizeof folder ? std::string(folder, length) : ".\\";
+    return base + "quarn-bench-" + std::to_string(GetCurrentProcessId()) + "-";
+#else
+    return "/tmp/quarn-bench-" + std::to_string(getpid()) + "-";
+#endif
+}
+
 const Picture& PictureFor(int index)
 {
     auto& pictures = Pictures();
@@ -90,8 +109,7 @@ const Picture& PictureFor(int index)
         return it->second;
     Picture picture;
     picture.data = EncodePicture(kSizes[index].width, kSizes[index].height);
-    picture.path = "/tmp/quarn-bench-" + std::to_string(getpid()) + "-" +
-                   std::to_string(kSizes[index].width) + "x" +
+    picture.path = PicturePathPrefix() + std::to_string(kSizes[index].width) + "x" +
                    std::to_string(kSizes[index].height) + ".jpg";
     std::ofstream(picture.path, std::ios::binary)
         .write(reinterpret_cast<const char*>(picture.data.data()),
@@ -143,7 +161,8 @@ void LoadPicture(benchmark::State& state)
 BENCHMARK(BareDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time per iteration so that main can print the ratios.
+// Remembers each benchmark's times per iteration so that main can print the ratios. The CPU
+// time is the steadier figure on a machine shared with other work.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -152,13 +171,18 @@ public:
         // With repetitions, the median stands for the benchmark.
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
+            {
+                std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                m_times[name] = run.GetAdjustedRealTime();
+                m_cpuTimes[name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
 };
 
+#ifdef __linux__
 long ReadStatusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -189,6 +213,7 @@ void ReportPeakMemory()
                 kSizes[index].width, kSizes[index].height, extra / 1e6, bmpBytes / 1e6,
                 (3 * bmpBytes + 1e6) / 1e6);
 }
+#endif
 
 } // namespace
 
@@ -196,23 +221,28 @@ int main(int argc, char** argv)
 {
     CWinApp app("decode_benchmark");
     benchmark::Initialize(&argc, argv);
+#ifdef __linux__
     // Measured first, while no freed memory is kept resident.
     ReportPeakMemory();
     // Warm runs: freed blocks stay mapped, so both sides are timed without the kernel's cost of
     // faulting fresh pages in, which glibc would otherwise pay again at every large allocation.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nPipeline time / bare decode time:\n");
+    std::printf("\nPipeline time / bare decode time (real time; CPU time):\n");
     for (int i = 0; i < 4; ++i)
     {
         std::string arg = "/" + std::to_string(i);
         double bare = reporter.m_times["BareDecode" + arg];
         double full = reporter.m_times["LoadPicture" + arg];
-        if (bare > 0 && full > 0)
-            std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f\n", kSizes[i].width,
-                        kSizes[i].height, full, bare, full / bare);
+        double bareCpu = reporter.m_cpuTimes["BareDecode" + arg];
+        double fullCpu = reporter.m_cpuTimes["LoadPicture" + arg];
+        if (bare > 0 && full > 0 && bareCpu > 0 && fullCpu > 0)
+            std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f;  %8.3f ms / %8.3f ms = %.2f\n",
+                        kSizes[i].width, kSizes[i].height, full, bare, full / bare, fullCpu,
+                        bareCpu, fullCpu / bareCpu);
     }
     for (auto& entry : Pictures())
         std::remove(entry.second.path.c_str());

@@ -1,6 +1,6 @@
 // COXDIB: BMP file images in and out of a packed DIB, its palette, and painting.
-// Outside headers are checked and normalised once in ReadDIBHeader; everything after it
-// trusts the canonical 40-byte form that it stores.
+// Outside headers are checked and normalised once, on reading; everything after it trusts the
+// canonical form that it stores: 40-byte header, no bit fields, rows bottom-up.
 
 #include "image/COXDIB.h"
 
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_SERIAL(COXDIB, CObject, 1)
 
@@ -18,9 +19,11 @@ const WORD kBitmapMagic = 0x4D42; // "BM"
 const DWORD kFileHeaderSize = sizeof(BITMAPFILEHEADER);
 const DWORD kInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 const DWORD kCoreHeaderSize = sizeof(BITMAPCOREHEADER);
+const DWORD kLargestHeaderSize = 124;
 const DWORD kChunkSize = 16384;
-// GetPaletteSize reports bytes in 16 bits: larger tables would misplace the bits.
-const DWORD kMaxColors = 0xFFFF / sizeof(RGBQUAD);
+// The most entries a logical palette takes: a larger table would load a picture whose palette
+// cannot be made.
+const DWORD kMaxColors = 1024;
 
 // Reads exactly what is asked or fails, and stays failed.
 class BoundedReader
@@ -34,12 +37,12 @@ public:
             m_bOk = m_ar.Read(lpBuf, nCount) == nCount;
         return m_bOk;
     }
-    bool Skip(UINT nCount)
+    bool Skip(DWORD nCount)
     {
-        BYTE scratch[128];
+        BYTE scratch[512];
         while (m_bOk && nCount > 0)
         {
-            UINT n = std::min<UINT>(nCount, sizeof scratch);
+            UINT n = std::min<DWORD>(nCount, sizeof scratch);
             Read(scratch, n);
             nCount -= n;
         }
@@ -65,10 +68,20 @@ DWORD LoadHeaderSize(const BYTE* lpbi)
     return dwSize;
 }
 
+DWORD LoadDword(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
 // Image-size rule, widened so that overflow can be seen.
+uint64_t RowBytes(DWORD nBitCount, LONG nWidth)
+{
+    return (uint64_t(nBitCount) * uint32_t(nWidth) + 31) / 32 * 4;
+}
+
 uint64_t RowBytes(const BITMAPINFOHEADER& bih)
 {
-    return (uint64_t(bih.biBitCount) * uint32_t(bih.biWidth) + 31) / 32 * 4;
+    return RowBytes(bih.biBitCount, bih.biWidth);
 }
 
 DWORD ImageBytes(const BITMAPINFOHEADER& bih)
@@ -102,47 +115,301 @@ bool IsSupportedBitCount(WORD wBitCount)
     }
 }
 
-// Fills in the computed fields; false for what the reader does not take: top-down rows, bit
-// fields, RLE at the wrong depth, colour tables or sizes the 32-bit layout cannot hold, and
-// bits shorter than the rows they must cover.
-bool NormaliseInfoHeader(BITMAPINFOHEADER& bih)
+// One colour channel of a bit-field pixel, widened to 8 bits.
+struct Channel
 {
+    DWORD dwMask = 0;
+    int nShift = 0;
+    int nWidth = 0;
+
+    // False for a mask whose bits are not in one run.
+    bool Set(DWORD mask)
+    {
+        dwMask = mask;
+        nShift = nWidth = 0;
+        if (mask == 0)
+            return true;
+        while ((mask & 1) == 0)
+            mask >>= 1, ++nShift;
+        while ((mask & 1) != 0)
+            mask >>= 1, ++nWidth;
+        return mask == 0;
+    }
+    // Narrow channels repeat their bits downwards, so that full scale stays full scale.
+    BYTE Expand(DWORD pixel) const
+    {
+        if (nWidth == 0)
+            return 0;
+        DWORD value = (pixel & dwMask) >> nShift;
+        if (nWidth >= 8)
+            return BYTE(value >> (nWidth - 8));
+        DWORD out = 0;
+        for (int pos = 8 - nWidth;; pos -= nWidth)
+        {
+            out |= pos >= 0 ? value << pos : value >> -pos;
+            if (pos <= 0)
+                break;
+        }
+        return BYTE(out);
+    }
+};
+
+// How the file's pixel bits become the stored ones: copied as they are, or row by row when
+// the file stores its rows top-down or its pixels as bit fields.
+struct PixelSource
+{
+    bool bTopDown = false;
+    bool bBitFields = false;
+    WORD wBitCount = 0;   // of the file's pixels
+    DWORD dwRowBytes = 0; // of one row in the file
+    Channel red, green, blue;
+
+    bool IsPlain() const { return !bTopDown && !bBitFields; }
+
+    // One stored row from one row of the file.
+    void ConvertRow(const BYTE* lpSource, BYTE* lpDest, LONG nWidth) const
+    {
+        if (!bBitFields)
+        {
+            std::memcpy(lpDest, lpSource, dwRowBytes);
+            return;
+        }
+        int nOut = wBitCount == 16 ? 3 : 4;
+        for (LONG x = 0; x < nWidth; ++x)
+        {
+            DWORD pixel = wBitCount == 16 ? DWORD(lpSource[2 * x]) | DWORD(lpSource[2 * x + 1]) << 8
+                                          : LoadDword(lpSource + 4 * x);
+            BYTE* p = lpDest + nOut * x;
+            p[0] = blue.Expand(pixel);
+            p[1] = green.Expand(pixel);
+            p[2] = red.Expand(pixel);
+            if (nOut == 4)
+                p[3] = 0;
+        }
+    }
+};
+
+// Turns the header into the stored one and says in `source` how the file's bits become the
+// stored bits; false for what the reader does not take: RLE at the wrong depth or top-down,
+// bit fields at other than 16 or 32 bits, colour tables a palette cannot hold, and sizes the
+// 32-bit layout cannot hold.
+bool NormaliseInfoHeader(BITMAPINFOHEADER& bih, PixelSource& source)
+{
+    if (bih.biHeight < 0 && bih.biHeight != INT32_MIN)
+    {
+        source.bTopDown = true;
+        bih.biHeight = -bih.biHeight;
+    }
     if (bih.biWidth <= 0 || bih.biHeight <= 0 || !IsSupportedBitCount(bih.biBitCount))
         return false;
+    source.wBitCount = bih.biBitCount;
     switch (bih.biCompression)
     {
         case BI_RGB:
             break;
         case BI_RLE8:
-            if (bih.biBitCount != 8)
+        case BI_RLE4:
+            // Run-length data always runs from the bottom row up.
+            if (source.bTopDown || bih.biBitCount != (bih.biCompression == BI_RLE8 ? 8 : 4))
                 return false;
             break;
-        case BI_RLE4:
-            if (bih.biBitCount != 4)
+        case BI_BITFIELDS:
+            if (bih.biBitCount != 16 && bih.biBitCount != 32)
                 return false;
+            source.bBitFields = true;
             break;
         default:
             return false;
     }
-    if (bih.biClrUsed > (bih.biBitCount <= 8 ? 256 : kMaxColors))
+    if (ColorCount(bih) > kMaxColors)
         return false;
+    uint64_t nSourceRowBytes = RowBytes(bih);
+    uint64_t nSourceBytes = nSourceRowBytes * uint32_t(bih.biHeight);
+    if (nSourceBytes > UINT32_MAX)
+        return false;
+    source.dwRowBytes = static_cast<DWORD>(nSourceRowBytes);
+
+    if (source.bBitFields)
+    {
+        // Stored as plain 24- or 32-bit pixels; the alpha channel is dropped, as painting
+        // ignores it.
+        bih.biCompression = BI_RGB;
+        bih.biBitCount = bih.biBitCount == 16 ? 24 : 32;
+    }
     uint64_t nImageBytes = RowBytes(bih) * uint32_t(bih.biHeight);
     if (nImageBytes > UINT32_MAX)
         return false;
-    if (bih.biSizeImage == 0)
+    if (!source.IsPlain())
+        bih.biSizeImage = static_cast<DWORD>(nImageBytes);
+    else if (bih.biSizeImage == 0)
         bih.biSizeImage = static_cast<DWORD>(nImageBytes);
     else if (bih.biCompression == BI_RGB && bih.biSizeImage < nImageBytes)
-        return false;
+        bih.biSizeImage = static_cast<DWORD>(nImageBytes); // writers that leave out the padding
     if (bih.biClrUsed == 0 && bih.biBitCount <= 8)
         bih.biClrUsed = DWORD(1) << bih.biBitCount;
     uint64_t nTotal = uint64_t(kInfoHeaderSize) + 4 * uint64_t(ColorCount(bih)) + bih.biSizeImage;
     return nTotal <= UINT32_MAX;
 }
 
+// The header layouts read: the OS/2 1.x core header, the Windows header alone, with colour
+// masks (52, 56), the OS/2 2.x header (64) and versions 4 and 5 (108, 124). All but the core
+// header begin with the 40-byte layout.
+enum class HeaderKind
+{
+    Core,
+    Info,
+    InfoWithMasks,
+    OS2,
+    Unknown
+};
+
+HeaderKind KindOfHeader(DWORD dwSize)
+{
+    switch (dwSize)
+    {
+        case kCoreHeaderSize:
+            return HeaderKind::Core;
+        case kInfoHeaderSize:
+            return HeaderKind::Info;
+        case 52:
+        case 56:
+        case 108:
+        case kLargestHeaderSize:
+            return HeaderKind::InfoWithMasks;
+        case 64:
+            return HeaderKind::OS2;
+        default:
+            return HeaderKind::Unknown;
+    }
+}
+
 void FreeLockedBlock(HGLOBAL hBlock)
 {
     ::GlobalUnlock(hBlock);
     ::GlobalFree(hBlock);
+}
+
+// The file header, the information header in any of the layouts read and the colour table, as
+// a new locked block in the stored form; `source` says how the file's bits become stored ones.
+// Leaves the archive at the file's first pixel byte.
+LPBYTE ReadHeaderBlock(CArchive& ar, PixelSource& source)
+{
+    BoundedReader reader(ar);
+    BITMAPFILEHEADER bfh;
+    if (!reader.Read(&bfh, kFileHeaderSize) || bfh.bfType != kBitmapMagic)
+        return nullptr;
+    DWORD dwOffBits = bfh.bfOffBits;
+
+    BYTE header[kLargestHeaderSize] = {};
+    DWORD dwHeaderSize;
+    if (!reader.Read(header, sizeof dwHeaderSize))
+        return nullptr;
+    std::memcpy(&dwHeaderSize, header, sizeof dwHeaderSize);
+    HeaderKind kind = KindOfHeader(dwHeaderSize);
+    if (kind == HeaderKind::Unknown ||
+        !reader.Read(header + sizeof dwHeaderSize, dwHeaderSize - sizeof dwHeaderSize))
+        return nullptr;
+    DWORD dwConsumed = kFileHeaderSize + dwHeaderSize;
+
+    BITMAPINFOHEADER bih;
+    std::memset(&bih, 0, sizeof bih);
+    if (kind == HeaderKind::Core)
+    {
+        BITMAPCOREHEADER bch;
+        std::memcpy(&bch, header, sizeof bch);
+        bih.biWidth = bch.bcWidth;
+        bih.biHeight = bch.bcHeight;
+        bih.biPlanes = bch.bcPlanes;
+        bih.biBitCount = bch.bcBitCount;
+    }
+    else
+    {
+        std::memcpy(&bih, header, sizeof bih);
+    }
+    // OS/2 gives compressions 3 and 4 other meanings (Huffman, 24-bit RLE), neither read.
+    if (kind == HeaderKind::OS2 && bih.biCompression != BI_RGB && bih.biCompression != BI_RLE8 &&
+        bih.biCompression != BI_RLE4)
+        return nullptr;
+    bih.biSize = kInfoHeaderSize;
+    if (!NormaliseInfoHeader(bih, source))
+        return nullptr;
+
+    if (source.bBitFields)
+    {
+        // The 40-byte header is followed by its masks; the longer ones hold them.
+        BYTE masks[12];
+        if (kind == HeaderKind::Info)
+        {
+            if (!reader.Read(masks, sizeof masks))
+                return nullptr;
+            dwConsumed += sizeof masks;
+        }
+        else
+        {
+            std::memcpy(masks, header + kInfoHeaderSize, sizeof masks);
+        }
+        if (!source.red.Set(LoadDword(masks)) || !source.green.Set(LoadDword(masks + 4)) ||
+            !source.blue.Set(LoadDword(masks + 8)))
+            return nullptr;
+        if (source.wBitCount == 16 &&
+            ((source.red.dwMask | source.green.dwMask | source.blue.dwMask) >> 16) != 0)
+            return nullptr;
+    }
+    DWORD nColors = ColorCount(bih);
+    DWORD nTableBytes = nColors * (kind == HeaderKind::Core ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD));
+    dwConsumed += nTableBytes;
+    // The 12- and 40-byte headers take their bits right after the colour table; the later
+    // ones follow the file's offset when it leaves a gap.
+    DWORD dwGap = 0;
+    if (kind != HeaderKind::Core && kind != HeaderKind::Info && dwOffBits > dwConsumed)
+        dwGap = dwOffBits - dwConsumed;
+
+    // Refuse bits that cannot be in the file before reserving memory for them.
+    uint64_t nSourceBytes =
+        source.IsPlain() ? bih.biSizeImage : uint64_t(source.dwRowBytes) * uint32_t(bih.biHeight);
+    CFile* pFile = ar.GetFile();
+    if (pFile != nullptr && uint64_t(dwGap) + nSourceBytes > pFile->GetLength())
+        return nullptr;
+
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, kInfoHeaderSize + 4 * nColors);
+    if (hBlock == nullptr)
+        return nullptr;
+    LPBYTE lpbi = static_cast<LPBYTE>(::GlobalLock(hBlock));
+    if (lpbi == nullptr)
+    {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    std::memcpy(lpbi, &bih, sizeof bih);
+
+    LPBYTE lpColors = lpbi + kInfoHeaderSize;
+    bool bRead;
+    try
+    {
+        bRead = reader.Read(lpColors, nTableBytes) && reader.Skip(dwGap);
+    }
+    catch (...)
+    {
+        FreeLockedBlock(hBlock);
+        throw;
+    }
+    if (!bRead)
+    {
+        FreeLockedBlock(::GlobalHandle(lpbi));
+        return nullptr;
+    }
+    if (kind == HeaderKind::Core)
+    {
+        // Widen in place from the last entry down, so that no triple is overwritten unread.
+        for (DWORD i = nColors; i-- > 0;)
+        {
+            RGBTRIPLE triple;
+            std::memcpy(&triple, lpColors + i * sizeof(RGBTRIPLE), sizeof triple);
+            RGBQUAD quad = {triple.rgbtBlue, triple.rgbtGreen, triple.rgbtRed, 0};
+            std::memcpy(lpColors + i * sizeof(RGBQUAD), &quad, sizeof quad);
+        }
+    }
+    return lpbi;
 }
 
 } // namespace
@@ -263,7 +530,8 @@ BOOL COXDIB::ReadFromFile(CFile* pFile)
 BOOL COXDIB::Read(CArchive& ar)
 {
     Empty();
-    LPBYTE lpbi = ReadDIBHeader(ar);
+    PixelSource source;
+    LPBYTE lpbi = ReadHeaderBlock(ar, source);
     if (lpbi == nullptr)
         return FALSE;
     HGLOBAL hHeader = ::GlobalHandle(lpbi);
@@ -287,10 +555,29 @@ BOOL COXDIB::Read(CArchive& ar)
         return FALSE;
     }
 
-    DWORD nRead;
+    bool bComplete;
     try
     {
-        nRead = ReadInChunks(ar, lpbi + nBitsOffset, nImageBytes);
+        if (source.IsPlain())
+        {
+            bComplete = ReadInChunks(ar, lpbi + nBitsOffset, nImageBytes) == nImageBytes;
+        }
+        else
+        {
+            // Row by row into the bottom-up stored rows.
+            DWORD nRowBytes = static_cast<DWORD>(RowBytes(bih));
+            std::vector<BYTE> row(source.dwRowBytes);
+            std::memset(lpbi + nBitsOffset, 0, nImageBytes);
+            bComplete = true;
+            for (LONG y = 0; bComplete && y < bih.biHeight; ++y)
+            {
+                bComplete = ReadInChunks(ar, row.data(), source.dwRowBytes) == source.dwRowBytes;
+                LONG nStored = source.bTopDown ? bih.biHeight - 1 - y : y;
+                if (bComplete)
+                    source.ConvertRow(row.data(), lpbi + nBitsOffset + size_t(nStored) * nRowBytes,
+                                      bih.biWidth);
+            }
+        }
     }
     catch (...)
     {
@@ -298,7 +585,7 @@ BOOL COXDIB::Read(CArchive& ar)
         Empty();
         throw;
     }
-    if (nRead != nImageBytes)
+    if (!bComplete)
     {
         FreeLockedBlock(m_hDIB);
         m_hDIB = nullptr;
@@ -315,94 +602,8 @@ BOOL COXDIB::Read(CArchive& ar)
 
 LPBYTE COXDIB::ReadDIBHeader(CArchive& ar)
 {
-    BoundedReader reader(ar);
-    BITMAPFILEHEADER bfh;
-    if (!reader.Read(&bfh, kFileHeaderSize) || bfh.bfType != kBitmapMagic)
-        return nullptr;
-
-    // Sized for the 40-byte header; a 12-byte one fills its start.
-    BYTE header[kInfoHeaderSize] = {};
-    DWORD dwHeaderSize;
-    if (!reader.Read(header, sizeof dwHeaderSize))
-        return nullptr;
-    std::memcpy(&dwHeaderSize, header, sizeof dwHeaderSize);
-    BITMAPINFOHEADER bih;
-    std::memset(&bih, 0, sizeof bih);
-    bool bCore = dwHeaderSize == kCoreHeaderSize;
-    if (bCore)
-    {
-        if (!reader.Read(header + sizeof dwHeaderSize, kCoreHeaderSize - sizeof dwHeaderSize))
-            return nullptr;
-        BITMAPCOREHEADER bch;
-        std::memcpy(&bch, header, sizeof bch);
-        bih.biWidth = bch.bcWidth;
-        bih.biHeight = bch.bcHeight;
-        bih.biPlanes = bch.bcPlanes;
-        bih.biBitCount = bch.bcBitCount;
-    }
-    else if (dwHeaderSize == kInfoHeaderSize || dwHeaderSize == 108 || dwHeaderSize == 124)
-    {
-        // The later headers begin with the 40-byte one; their colour masks and colour-space
-        // data mean nothing without bit fields, which are refused.
-        if (!reader.Read(header + sizeof dwHeaderSize, kInfoHeaderSize - sizeof dwHeaderSize) ||
-            !reader.Skip(dwHeaderSize - kInfoHeaderSize))
-            return nullptr;
-        std::memcpy(&bih, header, sizeof bih);
-    }
-    else
-    {
-        return nullptr;
-    }
-    bih.biSize = kInfoHeaderSize;
-    if (!NormaliseInfoHeader(bih))
-        return nullptr;
-    // Refuse bits that cannot be in the file before reserving memory for them.
-    CFile* pFile = ar.GetFile();
-    if (pFile != nullptr && bih.biSizeImage > pFile->GetLength())
-        return nullptr;
-
-    DWORD nColors = ColorCount(bih);
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, kInfoHeaderSize + 4 * nColors);
-    if (hBlock == nullptr)
-        return nullptr;
-    LPBYTE lpbi = static_cast<LPBYTE>(::GlobalLock(hBlock));
-    if (lpbi == nullptr)
-    {
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
-    std::memcpy(lpbi, &bih, sizeof bih);
-    if (nColors == 0)
-        return lpbi;
-
-    LPBYTE lpColors = lpbi + kInfoHeaderSize;
-    bool bRead;
-    try
-    {
-        bRead = reader.Read(lpColors, nColors * (bCore ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD)));
-    }
-    catch (...)
-    {
-        FreeLockedBlock(hBlock);
-        throw;
-    }
-    if (!bRead)
-    {
-        FreeLockedBlock(::GlobalHandle(lpbi));
-        return nullptr;
-    }
-    if (bCore)
-    {
-        // Widen in place from the last entry down, so that no triple is overwritten unread.
-        for (DWORD i = nColors; i-- > 0;)
-        {
-            RGBTRIPLE triple;
-            std::memcpy(&triple, lpColors + i * sizeof(RGBTRIPLE), sizeof triple);
-            RGBQUAD quad = {triple.rgbtBlue, triple.rgbtGreen, triple.rgbtRed, 0};
-            std::memcpy(lpColors + i * sizeof(RGBQUAD), &quad, sizeof quad);
-        }
-    }
-    return lpbi;
+    PixelSource source;
+    return ReadHeaderBlock(ar, source);
 }
 
 BOOL COXDIB::MakePalette(LPBYTE lpbi)

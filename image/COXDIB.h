@@ -1,6 +1,7 @@
 // One picture as a packed DIB (40-byte header, colour table, bits) in movable global memory,
-// with a palette made from its colour table. Reads BMP file images with 12-, 40-, 108- and
-// 124-byte headers, uncompressed or RLE, bottom-up; refuses everything else.
+// with a palette made from its colour table. Reads BMP file images with 12-, 40-, 52-, 56-,
+// 64-, 108- and 124-byte headers, uncompressed, RLE or bit fields, bottom-up or top-down, and
+// stores them in one form: 40-byte header, no bit fields, rows bottom-up.
 #pragma once
 
 #include "platform/afx/afx.h"
@@ -27,7 +28,8 @@ public:
     BOOL ReadFromFile(CFile* pFile);
     BOOL Read(CArchive& ar);
     // A new block, locked, holding the canonical header and the colour table; NULL when the
-    // file image is short or holds a bitmap outside what is supported.
+    // file image is short or holds a bitmap outside what is supported. The archive is left at
+    // the pixel bits as the file stores them.
     LPBYTE ReadDIBHeader(CArchive& ar);
     BOOL MakePalette(LPBYTE lpbi);
     // Throws the archive's exceptions on to the caller, the block unlocked.

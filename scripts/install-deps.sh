@@ -22,11 +22,13 @@ packages=(
   clang libclang-rt-14-dev         # clang 14 with libFuzzer and its sanitizer run-times: the
                                    # fuzz targets (scripts/fuzz.sh)
   imagemagick                      # resources/make-icons.sh draws the program's icons; the
-                                   # end-to-end tests and run-demo.sh read screenshots
+                                   # end-to-end tests and run-demo.sh read screenshots; the
+                                   # image tests' BMP fixtures are made with it
   g++-mingw-w64-i686               # the 32-bit Windows build: cross compiler, windres and the
                                    # Win32 headers and import libraries
-  dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo source package that
-                                   # the Windows build compiles for itself
+  dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo and Google Benchmark
+                                   # source packages that the Windows build compiles for itself
+  nasm                             # assembles libjpeg-turbo's SIMD code for the Windows build
   wine wine32:i386                 # runs the Windows build here (wine32 needs the i386 architecture)
 )
 

@@ -1,6 +1,7 @@
 // Device contexts: memory ones over DIB sections and surface ones over someone else's pixels,
 // their selected objects, modes and single pixels. Only MM_TEXT coordinates are honoured:
 // other mapping modes are remembered and reported but drawing stays in device pixels.
+#include "GdiCallHook.h"
 #include "GdiObjects.h"
 
 #include "LastError.h"
@@ -159,6 +160,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode)
 {
+    ReportGdiCall("SetStretchBltMode", hdc, {mode});
     Dc* dc = FindDcOrFail(hdc);
     if (!dc || mode < BLACKONWHITE || mode > HALFTONE)
     {

@@ -2,6 +2,7 @@
 // clipped to the surface and to the source, nearest-neighbour when stretched (every stretch
 // mode, since surfaces are colour). Device coordinates whatever the mapping mode; SRCCOPY only.
 // Source rows count from the picture's bottom row, top-down pictures included, as in Win32.
+#include "GdiCallHook.h"
 #include "GdiDibSource.h"
 
 #include "LastError.h"
@@ -264,6 +265,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                              UINT StartScan, UINT cLines, const void* lpvBits,
                              const BITMAPINFO* lpbmi, UINT ColorUse)
 {
+    ReportGdiCall("SetDIBitsToDevice", hdc,
+                  {xDest, yDest, int(w), int(h), xSrc, ySrc, int(StartScan), int(cLines),
+                   int(ColorUse)});
     Dc* dc = nullptr;
     DibSource src;
     if (!Prepare(hdc, lpvBits, lpbmi, ColorUse, &dc, &src))
@@ -327,6 +331,9 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
 {
+    ReportGdiCall("StretchDIBits", hdc,
+                  {xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                   int(iUsage), int(rop)});
     Dc* dc = nullptr;
     DibSource src;
     if (!Prepare(hdc, lpBits, lpbmi, iUsage, &dc, &src))

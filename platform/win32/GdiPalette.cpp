@@ -1,5 +1,6 @@
 // Logical palettes: creation, selection into device contexts, realization and queries.
 // Surfaces are true colour, so realizing maps nothing and changes no pixel.
+#include "GdiCallHook.h"
 #include "GdiObjects.h"
 
 #include "LastError.h"
@@ -36,8 +37,9 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal)
     }
 }
 
-HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL /*bForceBkgd*/)
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd)
 {
+    ReportGdiCall("SelectPalette", hdc, {hPal != nullptr, bForceBkgd});
     // Foreground and background differ only for the hardware palette, which true colour lacks.
     Dc* dc = FindDc(hdc);
     if (!dc || !FindPalette(hPal))
@@ -53,6 +55,7 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL /*bForceBkgd*/)
 
 UINT WINAPI RealizePalette(HDC hdc)
 {
+    ReportGdiCall("RealizePalette", hdc, {});
     if (!FindDc(hdc))
     {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -1,4 +1,4 @@
-// GetPrivateProfileStringA over the INI parser. The file is read anew on each call; no cache,
+// GetPrivateProfileStringA over the INI reader. The file is read anew on each call; no cache,
 // so a file changed between two reads is seen at once.
 #include "platform/win32/PrivateProfile.h"
 
@@ -7,29 +7,90 @@
 #include "platform/win32/ProfileText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quarn::win32;
 
 namespace
 {
 
-// A missing or unreadable file reads as an empty one.
-std::string ReadWholeFile(LPCSTR lpFileName)
+class ScopedDescriptor
+{
+public:
+    explicit ScopedDescriptor(int nFd) : m_nFd(nFd) {}
+    ~ScopedDescriptor()
+    {
+        if (m_nFd >= 0)
+            close(m_nFd);
+    }
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+
+    int Get() const { return m_nFd; }
+
+private:
+    int m_nFd;
+};
+
+// Whatever cannot be the small text file a profile is reads as missing: a special file (a FIFO
+// is opened without waiting for a writer, a device such as /dev/zero is never read), a folder,
+// a file over the bound, also one that grows past it while read.
+std::optional<std::string> ReadProfileFile(LPCSTR lpFileName)
 {
     if (!lpFileName)
-        return {};
-    std::ifstream file(ToPosixPath(lpFileName), std::ios::binary);
-    std::string strText(std::istreambuf_iterator<char>(file), {});
-    return file.bad() ? std::string() : strText;
+        return std::nullopt;
+    const ScopedDescriptor file(
+        open(ToPosixPath(lpFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > kMaxPrivateProfileBytes)
+        return std::nullopt;
+
+    std::string strBytes;
+    strBytes.reserve(static_cast<size_t>(st.st_size));
+    for (;;)
+    {
+        char buffer[16384];
+        const ssize_t nRead = read(file.Get(), buffer, sizeof(buffer));
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead < 0 || strBytes.size() + static_cast<size_t>(nRead) > kMaxPrivateProfileBytes)
+            return std::nullopt;
+        if (nRead == 0)
+            return strBytes;
+        strBytes.append(buffer, static_cast<size_t>(nRead));
+    }
+}
+
+// Our narrow strings are UTF-8: a cut never leaves part of a character behind.
+size_t BackOffPartialCharacter(const std::string& strText, size_t nCut)
+{
+    auto isContinuation = [&](size_t n)
+    { return (static_cast<unsigned char>(strText[n]) & 0xC0) == 0x80; };
+    if (nCut >= strText.size() || !isContinuation(nCut))
+        return nCut;
+    for (size_t nBack = 1; nBack <= 3 && nBack <= nCut; ++nBack)
+    {
+        if (!isContinuation(nCut - nBack))
+            return static_cast<unsigned char>(strText[nCut - nBack]) >= 0xC0 ? nCut - nBack : nCut;
+    }
+    return nCut; // no lead byte: not UTF-8, cut as bytes
 }
 
 // A value is cut to the buffer and the count of characters copied returned.
 DWORD CopyValue(const std::string& strValue, LPSTR lpBuffer, DWORD nSize)
 {
-    const size_t nCount = std::min<size_t>(strValue.size(), nSize - 1);
+    const size_t nCount =
+        BackOffPartialCharacter(strValue, std::min<size_t>(strValue.size(), nSize - 1));
     std::memcpy(lpBuffer, strValue.data(), nCount);
     lpBuffer[nCount] = '\0';
     return static_cast<DWORD>(nCount);
@@ -72,25 +133,15 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
 {
     if (!lpReturnedString || nSize == 0)
         return 0;
-    const std::vector<ProfileSection> sections = ParseProfile(ReadWholeFile(lpFileName));
+    std::optional<std::string> bytes = ReadProfileFile(lpFileName);
+    const std::string strText = bytes ? DecodeProfileText(std::move(*bytes)) : std::string();
 
-    if (!lpAppName || !lpKeyName)
-    {
-        std::vector<std::string> names;
-        if (!lpAppName)
-        {
-            for (const ProfileSection& section : sections)
-                names.push_back(section.m_strName);
-        }
-        else if (const ProfileSection* pSection = FindProfileSection(sections, lpAppName))
-        {
-            for (const ProfileEntry& entry : pSection->m_entries)
-                names.push_back(entry.m_strKey);
-        }
-        return CopyNameList(names, lpReturnedString, nSize);
-    }
+    if (!lpAppName)
+        return CopyNameList(ListProfileSections(strText), lpReturnedString, nSize);
+    if (!lpKeyName)
+        return CopyNameList(ListProfileKeys(strText, lpAppName), lpReturnedString, nSize);
 
-    if (std::optional<std::string> value = FindProfileString(sections, lpAppName, lpKeyName))
+    if (std::optional<std::string> value = FindProfileString(strText, lpAppName, lpKeyName))
         return CopyValue(*value, lpReturnedString, nSize);
 
     // Windows drops the default's trailing spaces, and only spaces.

@@ -18,3 +18,17 @@ BOOL QuarnSimulateInput(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Makes this POSIX path the running executable's, as GetModuleFileNameA reports it, so that any
 // folder can be the program folder of a test or a preview. nullptr restores the real path.
 void QuarnSetModuleFileName(LPCSTR lpszPath);
+
+// One call of the DIB transfers, the palette selection and realization or the stretch mode,
+// with its integer arguments in order (handles and pointers left out), as the call got them.
+struct QuarnGdiCall
+{
+    const char* pszName; // "SetDIBitsToDevice", "StretchDIBits", "SelectPalette", ...
+    HDC hdc;
+    int nArgs;
+    int args[10];
+};
+// Called at the start of each of those calls, so that a test can see which calls a drawing
+// made and with what. Returns the previous hook; nullptr removes it.
+typedef void (*QuarnGdiCallHook)(const QuarnGdiCall& call);
+QuarnGdiCallHook QuarnSetGdiCallHook(QuarnGdiCallHook hook);

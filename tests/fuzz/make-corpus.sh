@@ -28,6 +28,29 @@ for f in "$work"/*.bmp; do
     cp "$f" "$out/fuzz_dib_read/$name.bmp"
     cp "$f" "$out/fuzz_bmp_stream/$name.bmp"
 done
+# The layouts only the bitmap class reads: bit fields in a version 5 header (ImageMagick's
+# default with alpha, 5-6-5 and 5-5-5), and the 52-, 56- and 64-byte headers made from the
+# 40-byte one by lengthening it.
+convert "${picture[@]}" -type TrueColorAlpha bmp:"$work/v5-alpha32.bmp"
+convert "${picture[@]}" -define bmp:subtype=RGB565 bmp:"$work/v5-565.bmp"
+convert "${picture[@]}" -define bmp:subtype=RGB555 bmp:"$work/v5-555.bmp"
+le32() { local b; for b in 0 8 16 24; do printf '%b' "\\x$(printf %02x $((($1 >> b) & 255)))"; done; }
+lengthen_header() { # source, new header size, target
+    local f=$1 n=$2 extra=$(($2 - 40)) size offset
+    size=$(stat -c %s "$f")
+    offset=$(od -An -tu4 -j10 -N4 "$f" | tr -d ' ')
+    { printf 'BM'; le32 $((size + extra)); head -c 10 "$f" | tail -c 4
+      le32 $((offset + extra)); le32 "$n"; head -c 54 "$f" | tail -c 36
+      head -c "$extra" /dev/zero; tail -c +55 "$f"; } >"$3"
+}
+lengthen_header "$work/rgb24.bmp" 52 "$work/h52-rgb24.bmp"
+lengthen_header "$work/rgb24.bmp" 56 "$work/h56-rgb24.bmp"
+lengthen_header "$work/rgb24.bmp" 64 "$work/os2v2-rgb24.bmp"
+lengthen_header "$work/pal8.bmp" 64 "$work/os2v2-pal8.bmp"
+for f in v5-alpha32 v5-565 v5-555 h52-rgb24 h56-rgb24 os2v2-rgb24 os2v2-pal8; do
+    cp "$work/$f.bmp" "$out/fuzz_dib_read/$f.bmp"
+done
+
 damage_bmp() { # source, target folder
     local f=$1 dir=$2 name
     name=$(basename "$f" .bmp)
@@ -43,6 +66,7 @@ for dir in "$out/fuzz_dib_read" "$out/fuzz_bmp_stream"; do
     damage_bmp "$work/pal8.bmp" "$dir"
     damage_bmp "$work/os2-pal8.bmp" "$dir"
     damage_bmp "$work/rle8.bmp" "$dir"
+    if [ "$dir" = "$out/fuzz_dib_read" ]; then damage_bmp "$work/v5-alpha32.bmp" "$dir"; fi
     printf 'BM' >"$dir/signature-only.bmp"
     printf 'BA\x3e\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00' >"$dir/bad-signature.bmp"
 done
@@ -97,6 +121,11 @@ profile repeated 0 100 s k '[s]\n[s]\nk=later\n[S]\nk=last\n'
 profile unclosed 0 100 s k '[s\nk=v\n[s]]\nk=w\n'
 profile no-newline 0 100 s k '[s]\nk=v'
 profile empty-file 0 100 s k ''
+# Notepad's "Unicode" (UTF-16LE after its mark) with a non-ASCII character and a surrogate pair;
+# UTF-16BE with a lone surrogate; NUL bytes inside a value and a key.
+profile utf16le 0 100 Param NomSetup '\xff\xfe[\0P\0a\0r\0a\0m\0]\0\r\0\n\0N\0o\0m\0S\0e\0t\0u\0p\0=\0\xe9\0\x3d\xd8\0\xde\r\0\n\0'
+profile utf16be-keys 2 100 s '' '\xfe\xff\0[\0s\0]\0\n\0k\0=\0v\0\r\0\0\0l\0=\xd8\0'
+profile nul 0 100 s k '[s]\nk=a\0b\nk\0x=c\n'
 
 # Paths: folder and name split at the first NUL.
 path() { printf '%b' "$2" >"$out/fuzz_paths/$1"; }

@@ -28,10 +28,13 @@ struct BmpFixture
     LONG xPels = 2835;
     LONG yPels = 2835;
     DWORD clrImportant = 0;
+    // Colour masks: after a 40-byte header, inside a longer one at its byte 40.
+    std::vector<DWORD> masks;
     std::vector<RGBQUAD> colors; // written as triples for a 12-byte header
     Bytes gap;                   // between the colour table and the bits
     Bytes bits;
-    BYTE headerFill = 0xEE; // bytes of a 108- or 124-byte header past its first 40
+    BYTE headerFill = 0xEE; // bytes of a header longer than 40 past its first 40 and masks
+    LONG offBitsShift = 0;  // added to the pixel-data offset the file header gives
 };
 
 inline void PutLE(Bytes& out, uint32_t value, int nBytes)
@@ -44,13 +47,14 @@ inline Bytes BuildBmp(const BmpFixture& f)
 {
     bool core = f.headerSize == 12;
     DWORD tableBytes = DWORD(f.colors.size()) * (core ? 3 : 4);
-    DWORD offBits = 14 + f.headerSize + tableBytes + DWORD(f.gap.size());
+    DWORD maskBytes = f.headerSize == 40 ? DWORD(4 * f.masks.size()) : 0;
+    DWORD offBits = 14 + f.headerSize + maskBytes + tableBytes + DWORD(f.gap.size());
     Bytes out;
     out.push_back('B');
     out.push_back('M');
     PutLE(out, offBits + DWORD(f.bits.size()), 4);
     PutLE(out, 0, 4);
-    PutLE(out, offBits, 4);
+    PutLE(out, offBits + uint32_t(f.offBitsShift), 4);
     PutLE(out, f.headerSize, 4);
     if (core)
     {
@@ -71,7 +75,11 @@ inline Bytes BuildBmp(const BmpFixture& f)
         PutLE(out, uint32_t(f.yPels), 4);
         PutLE(out, f.clrUsed, 4);
         PutLE(out, f.clrImportant, 4);
-        for (DWORD i = 40; i < f.headerSize; ++i)
+        DWORD i = 40;
+        for (DWORD mask : f.masks)
+            if (f.headerSize == 40 || i + 4 <= f.headerSize)
+                PutLE(out, mask, 4), i += 4;
+        for (; i < f.headerSize; ++i)
             out.push_back(f.headerFill);
     }
     for (const RGBQUAD& c : f.colors)

@@ -88,6 +88,17 @@ public:
         delete m_pPalette;
         m_pPalette = pPalette;
     }
+    // Bytes past the stored image size, where no transfer may look.
+    void AppendToBlock(const Bytes& tail)
+    {
+        SIZE_T nSize = GlobalSize(m_hDIB);
+        HGLOBAL hGrown = GlobalReAlloc(m_hDIB, nSize + tail.size(), GMEM_MOVEABLE);
+        ASSERT_NE(hGrown, nullptr);
+        m_hDIB = hGrown;
+        BYTE* p = static_cast<BYTE*>(GlobalLock(m_hDIB));
+        std::copy(tail.begin(), tail.end(), p + nSize);
+        GlobalUnlock(m_hDIB);
+    }
 };
 
 HPALETTE MakeTestPalette()
@@ -181,16 +192,23 @@ TEST(COXDIBPaint, CopiesAndStretchesPixelForPixel)
     }
 }
 
-TEST(COXDIBPaint, OtherMappingModeStillDrawsWholePicture)
+// Any mapping mode but MM_TEXT takes the stretched transfer even at the same size, which
+// passes the source rectangle's top unchanged: a bottom-up DIB counts it from its bottom row.
+TEST(COXDIBPaint, OtherMappingModeStretchesAtTheSameSize)
 {
-    COXDIB dib;
-    ASSERT_TRUE(ReadBytes(dib, Picture24(3, 2)));
-    MemorySurface surface(3, 2, kBackground);
-    AttachedDC attached(surface.hdc());
-    attached.dc.SetMapMode(MM_ANISOTROPIC);
-    CRect rect(0, 0, 3, 2);
-    EXPECT_NE(dib.Paint(&attached.dc, rect, rect), 0);
-    ExpectSurface(surface, PictureColor);
+    for (int mode : {MM_TEXT, MM_ANISOTROPIC})
+    {
+        SCOPED_TRACE(mode);
+        COXDIB dib;
+        ASSERT_TRUE(ReadBytes(dib, Picture24(3, 4)));
+        MemorySurface surface(3, 2, kBackground);
+        AttachedDC attached(surface.hdc());
+        attached.dc.SetMapMode(mode);
+        CRect rect(0, 0, 3, 2);
+        EXPECT_NE(dib.Paint(&attached.dc, rect, rect), 0);
+        int firstRow = mode == MM_TEXT ? 0 : 2;
+        ExpectSurface(surface, [&](int x, int y) { return PictureColor(x, firstRow + y); });
+    }
 }
 
 TEST(COXDIBPaint, EmptyObjectDrawsNothingAndLeavesDCAlone)
@@ -283,18 +301,36 @@ TEST(COXDIBPaint, RunLengthPictureDrawsFromItsData)
                       [&](int x, int y) { return color(y / scale == 0 ? 2 + x / scale : 1); });
     }
 
-    // Data that stops inside a run: whatever is drawn, nothing past the block is read.
+    // Data that stops inside the top row's run, in a block that goes on with the rest of the
+    // run: the transfer stops where the image size does.
     f.bits.resize(8);
     f.sizeImage = 8;
-    COXDIB cut;
-    ASSERT_TRUE(ReadBytes(cut, BuildBmp(f)));
-    MemorySurface surface(8, 4, kBackground);
-    AttachedDC attached(surface.hdc());
-    CRect dest(0, 0, 8, 4);
-    CRect source(0, 0, 4, 2);
-    cut.Paint(&attached.dc, dest, source);
-    CRect same(0, 0, 4, 2);
-    cut.Paint(&attached.dc, same, source);
+    for (int scale : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "cut, scale " << scale);
+        CTestDIB cut;
+        ASSERT_TRUE(ReadBytes(cut, BuildBmp(f)));
+        cut.AppendToBlock({4, 5, 0x00, 0x01});
+        MemorySurface surface(4 * scale, 2 * scale, kBackground);
+        AttachedDC attached(surface.hdc());
+        CRect dest(0, 0, 4 * scale, 2 * scale);
+        CRect source(0, 0, 4, 2);
+        cut.Paint(&attached.dc, dest, source);
+        for (int y = 0; y < 2 * scale; ++y)
+            for (int x = 0; x < 4 * scale; ++x)
+            {
+                SCOPED_TRACE(testing::Message() << "pixel (" << x << ", " << y << ")");
+                COLORREF got = surface.At(x, y);
+                if (y / scale == 1)
+                {
+                    EXPECT_EQ(got, color(1));
+                }
+                else if (x / scale >= 2)
+                {
+                    EXPECT_TRUE(got != color(4) && got != color(5));
+                }
+            }
+    }
 }
 
 // All scan lines go to the unscaled transfer, not a count cut to 16 bits.

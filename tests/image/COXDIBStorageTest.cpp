@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -67,9 +68,32 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
          Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 12; })), 20)},
         {"header size 0", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 0; }))},
         {"header size 16", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 16; }))},
-        {"header size 64", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 64; }))},
-        {"header size 56", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 56; }))},
-        {"bit fields", BuildBmp(With(ok, [](BmpFixture& f) { f.compression = BI_BITFIELDS; }))},
+        {"header size 48", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 48; }))},
+        {"header size 128", BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 128; }))},
+        // Compression 3 of the OS/2 2.x header is Huffman coding, not bit fields.
+        {"OS/2 2.x compression 3",
+         BuildBmp(With(ok, [](BmpFixture& f)
+                       { f.headerSize = 64, f.bitCount = 16, f.compression = 3; }))},
+        {"bit fields at 24 bits",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.compression = BI_BITFIELDS; }))},
+        {"bit field masks cut",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f)
+                                 { f.bitCount = 32, f.compression = BI_BITFIELDS; })),
+                   14 + 40 + 8)},
+        {"bit field mask in two runs",
+         BuildBmp(With(
+             ok,
+             [](BmpFixture& f) {
+                 f.bitCount = 32, f.compression = BI_BITFIELDS, f.masks = {0xFF00FF, 0xFF00, 0xFF};
+             }))},
+        {"16-bit mask past 16 bits",
+         BuildBmp(With(
+             ok,
+             [](BmpFixture& f) {
+                 f.bitCount = 16, f.compression = BI_BITFIELDS, f.masks = {0x1F0000, 0x7E0, 0x1F};
+             }))},
+        {"gap past the end of the file",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.headerSize = 108, f.offBitsShift = 100; }))},
         {"compression 4", BuildBmp(With(ok, [](BmpFixture& f) { f.compression = 4; }))},
         {"RLE8 at 4 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
@@ -77,7 +101,13 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"RLE4 at 8 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.bitCount = 8, f.compression = BI_RLE4, f.sizeImage = 4; }))},
-        {"negative height", BuildBmp(With(ok, [](BmpFixture& f) { f.height = -2; }))},
+        {"top-down RLE", BuildBmp(With(ok,
+                                       [](BmpFixture& f) {
+                                           f.height = -2, f.bitCount = 8, f.compression = BI_RLE8,
+                                           f.sizeImage = 4, f.colors = MakeColors(256);
+                                       }))},
+        {"height of no positive counterpart",
+         BuildBmp(With(ok, [](BmpFixture& f) { f.height = LONG(0x80000000u); }))},
         {"negative width", BuildBmp(With(ok, [](BmpFixture& f) { f.width = -2; }))},
         {"width 0", BuildBmp(With(ok, [](BmpFixture& f) { f.width = 0; }))},
         {"height 0", BuildBmp(With(ok, [](BmpFixture& f) { f.height = 0; }))},
@@ -85,9 +115,11 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"bit count 0", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 0; }))},
         {"bit count 2", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 2; }))},
         {"bit count 48", BuildBmp(With(ok, [](BmpFixture& f) { f.bitCount = 48; }))},
-        {"257 colours at 8 bits",
+        // More than a logical palette takes.
+        {"1025 colours at 8 bits",
          BuildBmp(With(ok, [](BmpFixture& f)
-                       { f.bitCount = 8, f.clrUsed = 257, f.colors = MakeColors(257); }))},
+                       { f.bitCount = 8, f.clrUsed = 1025, f.colors = MakeColors(1025); }))},
+        {"1025 colours at 24 bits", BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 1025; }))},
         {"65536 colours at 24 bits", BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 65536; }))},
         {"colour count 0x40000000",
          BuildBmp(With(ok, [](BmpFixture& f) { f.clrUsed = 0x40000000; }))},
@@ -102,7 +134,18 @@ TEST(COXDIBRead, RefusesHostileFilesAndStaysEmpty)
         {"total overflow",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.compression = BI_RLE8, f.bitCount = 8, f.sizeImage = 0xFFFFFFF0; }))},
-        {"image size below the rows", BuildBmp(With(ok, [](BmpFixture& f) { f.sizeImage = 15; }))},
+        {"image size below the rows, file without the padding",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.sizeImage = 12; })), 14 + 40 + 12)},
+        {"top-down rows cut",
+         Truncated(BuildBmp(With(ok, [](BmpFixture& f) { f.height = -2; })), 14 + 40 + 12)},
+        {"bit-field rows cut",
+         Truncated(
+             BuildBmp(With(
+                 ok,
+                 [](BmpFixture& f) {
+                     f.bitCount = 16, f.compression = BI_BITFIELDS, f.masks = {0xF800, 0x7E0, 0x1F};
+                 })),
+             14 + 40 + 12 + 6)},
         {"image size beyond the file",
          BuildBmp(With(ok, [](BmpFixture& f)
                        { f.compression = BI_RLE8, f.bitCount = 8, f.sizeImage = 0x10000000; }))},
@@ -164,6 +207,9 @@ TEST(COXDIBRead, NormalisesHeaderOfAcceptedFiles)
     oversized.sizeImage = 12, oversized.bits = Pattern(12);
     BmpFixture tableAt24 = Rgb24(1, 1);
     tableAt24.clrUsed = 3, tableAt24.colors = MakeColors(3);
+    // As many entries as a logical palette takes: read, with its palette.
+    BmpFixture largestTable = Rgb24(1, 1);
+    largestTable.clrUsed = 1024, largestTable.colors = MakeColors(1024);
     const Case cases[] = {
         {"24 bits, 10 wide, 3 rows", Rgb24(10, 3), 0, 96, 0},
         {"24 bits, 1 wide", Rgb24(1, 1), 0, 4, 0},
@@ -175,6 +221,7 @@ TEST(COXDIBRead, NormalisesHeaderOfAcceptedFiles)
         {"RLE8 keeps its size", rle8, 256, 6, 256},
         {"uncompressed size above the rows", oversized, 0, 12, 0},
         {"colour table at 24 bits", tableAt24, 3, 4, 3},
+        {"1024 colours at 24 bits", largestTable, 1024, 4, 1024},
     };
     for (const Case& c : cases)
     {
@@ -509,4 +556,106 @@ TEST(COXDIBChunks, WriteInChunksWritesEverything)
         }
         EXPECT_EQ(Bytes(file.GetData(), file.GetData() + file.GetLength()), data);
     }
+}
+
+namespace
+{
+
+// A file whose reads or writes fail with a file exception from the nth call on.
+class CFailingFile : public CMemFile
+{
+public:
+    explicit CFailingFile(int nFailingCall) : m_nFailingCall(nFailingCall) {}
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        if (++m_nCalls >= m_nFailingCall)
+            AfxThrowFileException(CFileException::endOfFile);
+        return CMemFile::Read(lpBuf, nCount);
+    }
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (m_bFailWrites && ++m_nCalls >= m_nFailingCall)
+            AfxThrowFileException(CFileException::diskFull);
+        CMemFile::Write(lpBuf, nCount);
+    }
+    bool m_bFailWrites = false;
+
+private:
+    int m_nFailingCall;
+    int m_nCalls = 0;
+};
+
+// Lock count of a block, which no operation may leave above where it found it.
+UINT LockCount(HGLOBAL hBlock)
+{
+    return GlobalFlags(hBlock) & GMEM_LOCKCOUNT;
+}
+
+} // namespace
+
+// In the headers (first read) or in the bits (a later one): FALSE, empty, nothing thrown on.
+TEST(COXDIBRead, FileExceptionWhileReadingLeavesObjectEmpty)
+{
+    Bytes bytes = BuildBmp(Rgb24(64, 64)); // more than one archive buffer
+    for (int nFailingCall : {1, 2})
+    {
+        SCOPED_TRACE(nFailingCall);
+        CFailingFile file(nFailingCall);
+        file.CMemFile::Write(bytes.data(), UINT(bytes.size()));
+        file.Seek(0, CFile::begin);
+        COXDIB dib;
+        ASSERT_TRUE(ReadBytes(dib, BuildBmp(Indexed8(2, 2, 256, 0))));
+        BOOL bResult = TRUE;
+        EXPECT_NO_THROW(bResult = dib.ReadFromFile(&file));
+        EXPECT_FALSE(bResult);
+        EXPECT_TRUE(dib.IsEmpty());
+        EXPECT_EQ(dib.GetPalette(), nullptr);
+    }
+}
+
+// The caller gets the exception; the block is as unlocked as before and still whole.
+TEST(COXDIBWrite, FileExceptionReachesCallerWithBlockUnlocked)
+{
+    COXDIB dib;
+    ASSERT_TRUE(ReadBytes(dib, BuildBmp(Rgb24(64, 64))));
+    Bytes before = BlockBytes(dib);
+    CFailingFile file(1);
+    file.m_bFailWrites = true;
+    bool bThrown = false;
+    try
+    {
+        CArchive ar(&file, CArchive::store);
+        dib.Write(ar);
+        ar.Close();
+    }
+    catch (CFileException* e)
+    {
+        bThrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(LockCount(dib.GetDIBHandle()), 0u);
+    EXPECT_EQ(BlockBytes(dib), before);
+}
+
+// An OS/2-style block keeps blue, green, red triples right after its 12-byte header.
+TEST(COXDIBQueries, PaletteOfOS2StyleBlock)
+{
+    Bytes core = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0};
+    const BYTE triples[] = {0x10, 0x20, 0x30, 0xA0, 0xB0, 0xC0};
+    core.insert(core.end(), std::begin(triples), std::end(triples));
+    core.push_back(0x40);
+    core.resize(core.size() + 3);
+    COXDIB dib; // loaded, so that it owns the palette it is given
+    ASSERT_TRUE(ReadBytes(dib, BuildBmp(Rgb24(1, 1))));
+    ASSERT_TRUE(dib.MakePalette(core.data()));
+    ASSERT_NE(dib.GetPalette(), nullptr);
+    PALETTEENTRY entries[2];
+    ASSERT_EQ(dib.GetPalette()->GetPaletteEntries(0, 2, entries), 2u);
+    EXPECT_EQ(entries[0].peRed, 0x30);
+    EXPECT_EQ(entries[0].peGreen, 0x20);
+    EXPECT_EQ(entries[0].peBlue, 0x10);
+    EXPECT_EQ(entries[1].peRed, 0xC0);
+    EXPECT_EQ(entries[1].peBlue, 0xA0);
+    EXPECT_EQ(entries[1].peFlags, 0);
 }

@@ -153,6 +153,48 @@ TEST(COXBMPStreamReader, ColourMappedFiles)
     }
 }
 
+// The trace code names the header and the depth; the density is set only when both
+// resolutions are above 0, and left at 1 / 72 / 72 otherwise.
+TEST(COXBMPStreamReader, TraceCodeAndDensityOfEachHeader)
+{
+    struct Case
+    {
+        const char* name;
+        int nHeaderSize;
+        int nBitCount;
+        int32_t nXPels, nYPels;
+        const char* message;
+        int nUnit, nX, nY;
+    };
+    const Case cases[] = {
+        {"24 bits, Windows", 40, 24, 3937, 1000, "Bogus message code 1008\n", 2, 39, 10},
+        {"8 bits, Windows", 40, 8, 3937, 1000, "Bogus message code 1009\n", 2, 39, 10},
+        {"8 bits, 64-byte header", 64, 8, 3937, 1000, "Bogus message code 1009\n", 2, 39, 10},
+        {"24 bits, OS/2", 12, 24, 0, 0, "Bogus message code 1010\n", 1, 72, 72},
+        {"8 bits, OS/2", 12, 8, 0, 0, "Bogus message code 1011\n", 1, 72, 72},
+        {"horizontal resolution only", 40, 24, 3937, 0, "Bogus message code 1008\n", 1, 72, 72},
+        {"vertical resolution only", 40, 24, 0, 1000, "Bogus message code 1008\n", 1, 72, 72},
+        {"negative horizontal resolution", 40, 24, -3937, 1000, "Bogus message code 1008\n", 1, 72,
+         72},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BMPFields fields; // 3 x 2
+        fields.nHeaderSize = c.nHeaderSize;
+        fields.nBitCount = c.nBitCount;
+        fields.nColorEntries = c.nBitCount == 8 ? 256 : 0;
+        fields.nXPelsPerMeter = c.nXPels;
+        fields.nYPelsPerMeter = c.nYPels;
+        const ReadResult r = ReadBMP(BuildBMP(fields, Bytes(c.nBitCount == 8 ? 8 : 24, 1)), 1);
+        ASSERT_FALSE(r.caught.bThrown) << r.caught.text;
+        EXPECT_EQ(c.message, r.messages);
+        EXPECT_EQ(c.nUnit, r.nDensityUnit);
+        EXPECT_EQ(c.nX, r.nXDensity);
+        EXPECT_EQ(c.nY, r.nYDensity);
+    }
+}
+
 TEST(COXBMPStreamReader, Refusals)
 {
     const Bytes pixels(64, 0);

@@ -99,6 +99,64 @@ TEST(COXBMPStreamWriter, HeaderFieldsAndPadding)
     }
 }
 
+// Memory handed out by the library may hold anything: this stream's whole-image rows come
+// filled with 0xAA whenever they are taken for writing, so only the writer's own zeroing can
+// make the padding zero.
+class CDirtyMemoryBMPStream : public COXBMPStream
+{
+public:
+    using COXBMPStream::COXBMPStream;
+    BOOL InitOutput(j_decompress_ptr cinfo, int nUnused) override
+    {
+        BOOL bResult = COXBMPStream::InitOutput(cinfo, nUnused);
+        s_pfnAccess = cinfo->mem->access_virt_sarray;
+        cinfo->mem->access_virt_sarray = AccessDirty;
+        return bResult;
+    }
+
+private:
+    static JSAMPARRAY AccessDirty(j_common_ptr common, jvirt_sarray_ptr array, JDIMENSION nStart,
+                                  JDIMENSION nRows, boolean bWritable)
+    {
+        JSAMPARRAY rows = s_pfnAccess(common, array, nStart, nRows, bWritable);
+        const j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
+        const size_t nRowWidth = (cinfo->output_width * cinfo->output_components + 3) / 4 * 4;
+        if (bWritable)
+            for (JDIMENSION i = 0; i < nRows; ++i)
+                std::fill(rows[i], rows[i] + nRowWidth, JSAMPLE(0xAA));
+        return rows;
+    }
+    static JSAMPARRAY (*s_pfnAccess)(j_common_ptr, jvirt_sarray_ptr, JDIMENSION, JDIMENSION,
+                                     boolean);
+};
+JSAMPARRAY (*CDirtyMemoryBMPStream::s_pfnAccess)
+(j_common_ptr, jvirt_sarray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
+
+TEST(COXBMPStreamWriter, PaddingIsZeroedInUsedMemory)
+{
+    for (int nComponents : {3, 1})
+    {
+        SCOPED_TRACE(nComponents);
+        JPEGOptions options;
+        options.nWidth = 101; // one pad byte in colour, three in gray
+        options.nHeight = 9;
+        options.nComponents = nComponents;
+        ScratchDir dir;
+        WriteFileBytes(dir.Path("in.jpg"), MakeJPEG(options));
+        CMemFile memFile;
+        CDirtyMemoryBMPStream bmp(&memFile);
+        COXJPEGStream source(dir.Path("in.jpg").c_str());
+        COXJPEGDecoder decoder;
+        const CaughtJPEG caught = CatchJPEG([&] { decoder.Decode(&source, &bmp); });
+        ASSERT_FALSE(caught.bThrown) << caught.text;
+        ParsedBMP parsed;
+        ASSERT_TRUE(ParseBMP(MemFileBytes(memFile), parsed));
+        ASSERT_EQ(9u, parsed.pads.size());
+        for (size_t y = 0; y < parsed.pads.size(); ++y)
+            EXPECT_EQ(Bytes(nComponents == 3 ? 1 : 3, 0), parsed.pads[y]) << "file row " << y;
+    }
+}
+
 TEST(COXBMPStreamWriter, GrayFileOfTheDocumentedSize)
 {
     JPEGOptions options;
@@ -141,6 +199,34 @@ TEST(COXBMPStreamWriter, QuantizedTableIsPaddedTo256)
     for (const Bytes& row : bmp.rows)
         for (uint8_t nIndex : row)
             ASSERT_LT(nIndex, 216) << "pixel indexes a padding entry";
+}
+
+// A quantized gray image has one colour-map row: each entry is its grey three times.
+TEST(COXBMPStreamWriter, QuantizedGrayTableRepeatsTheGrey)
+{
+    JPEGOptions options;
+    options.nWidth = 16;
+    options.nHeight = 8;
+    options.nComponents = 1;
+    CMemFile memFile;
+    COXJPEGDecoder decoder;
+    decoder.m_nColors = 16;
+    decoder.m_bOnePass = TRUE;
+    const Decoded d = DecodeInto(MakeJPEG(options), memFile, decoder);
+    ASSERT_FALSE(d.caught.bThrown) << d.caught.text;
+    ParsedBMP bmp;
+    ASSERT_TRUE(ParseBMP(d.bytes, bmp));
+    EXPECT_EQ(8, bmp.nBitCount);
+    ASSERT_EQ(1024u, bmp.colorTable.size());
+    // The one-pass quantizer's 16 evenly spaced greys, 17 apart; then empty entries.
+    for (int i = 0; i < 256; ++i)
+    {
+        const uint8_t nGrey = uint8_t(i * 17);
+        const Bytes expected = i < 16 ? Bytes({nGrey, nGrey, nGrey, 0}) : Bytes({0, 0, 0, 0});
+        ASSERT_EQ(expected,
+                  Bytes(bmp.colorTable.begin() + i * 4, bmp.colorTable.begin() + i * 4 + 4))
+            << "entry " << i;
+    }
 }
 
 TEST(COXBMPStreamWriter, CMYKIsRefusedBeforeAnythingIsWritten)

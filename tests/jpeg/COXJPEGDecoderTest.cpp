@@ -241,6 +241,31 @@ TEST_F(COXJPEGDecoderTest, FailuresBecomeCOXJPEGException)
     }
 }
 
+// The decode is done when closing the source fails: its file error still becomes the one
+// exception type, the file is gone and nothing is left in the map.
+TEST_F(COXJPEGDecoderTest, CloseFailureAfterTheDecodeBecomesCOXJPEGException)
+{
+    bool bClosed = false, bDeleted = false;
+    ClosingSpyFile* pFile = new ClosingSpyFile(&bClosed, &bDeleted);
+    FillMemFile(*pFile, MakeJPEG(JPEGOptions()));
+    pFile->m_bFailClose = true;
+    PlantedJPEGStream source("planted.jpg", pFile);
+    CMemFile memFile;
+    COXBMPStream bmp(&memFile);
+    COXJPEGDecoder decoder;
+    const CaughtJPEG caught = CatchJPEG([&] { decoder.Decode(&source, &bmp); });
+    EXPECT_TRUE(caught.bThrown);
+    CFileException expected(CFileException::diskFull, -1, "planted.jpg");
+    char szExpected[512] = "";
+    expected.GetErrorMessage(szExpected, sizeof szExpected);
+    EXPECT_EQ(CFileException::diskFull, caught.nCode);
+    EXPECT_EQ(std::string(szExpected), caught.text);
+    EXPECT_TRUE(bClosed);
+    EXPECT_TRUE(bDeleted);
+    EXPECT_EQ(nullptr, source.GetFile());
+    EXPECT_EQ(size_t(54 + 64 * 3 * 48), size_t(memFile.GetLength())) << "the picture was whole";
+}
+
 // A memory exception from the destination's file leaves no library object and no map entry.
 TEST_F(COXJPEGDecoderTest, OtherExceptionsPassThroughCleanly)
 {

@@ -117,6 +117,45 @@ TEST(COXJPEGStream, FillsPastTheEndGiveFakeMarkersAndOneWarning)
     EXPECT_EQ(std::string("Premature end of JPEG file\n"), std::string(session.GetMessages()));
 }
 
+// A file error part way is an early end of file: the image is completed from what came.
+TEST(COXJPEGStream, ReadFailingPartWayGivesFakeMarkerAndWarning)
+{
+    JPEGOptions options;
+    options.nWidth = 160;
+    options.nHeight = 120;
+    const Bytes jpeg = MakeJPEG(options);
+    ASSERT_GT(jpeg.size(), 4096u);
+    bool bClosed = false, bDeleted = false;
+    ClosingSpyFile* pFile = new ClosingSpyFile(&bClosed, &bDeleted);
+    FillMemFile(*pFile, jpeg);
+    PlantedJPEGStream stream("planted.jpg", pFile);
+    stream.Open(kReadFlags);
+    DecompressSession session;
+    stream.ReadHeader(&session.cinfo);
+    EXPECT_TRUE(session.GetMessages().IsEmpty());
+
+    pFile->m_bFailReads = true;
+    jpeg_source_mgr* src = session.cinfo.src;
+    EXPECT_TRUE((*src->fill_input_buffer)(&session.cinfo));
+    ASSERT_EQ(2u, src->bytes_in_buffer);
+    EXPECT_EQ(0xFF, src->next_input_byte[0]);
+    EXPECT_EQ(JPEG_EOI, src->next_input_byte[1]);
+    EXPECT_EQ(1, session.err.num_warnings);
+    EXPECT_EQ(std::string("Premature end of JPEG file\n"), std::string(session.GetMessages()));
+}
+
+TEST(COXJPEGStream, DestroyingAnOpenStreamClosesAndDeletesItsFile)
+{
+    bool bClosed = false, bDeleted = false;
+    {
+        PlantedJPEGStream stream("planted.jpg", new ClosingSpyFile(&bClosed, &bDeleted));
+        stream.Open(kReadFlags);
+        ASSERT_NE(nullptr, stream.GetFile());
+    }
+    EXPECT_TRUE(bClosed);
+    EXPECT_TRUE(bDeleted);
+}
+
 TEST(COXJPEGStream, SkipWithinTheBufferOnlyAdvances)
 {
     ScratchDir dir;

@@ -333,6 +333,25 @@ UINT FailingMemFile::Read(void* lpBuf, UINT nCount)
     return CMemFile::Read(lpBuf, nCount);
 }
 
+PlantedJPEGStream::~PlantedJPEGStream()
+{
+    delete m_pPlanted; // never opened
+}
+
+void ClosingSpyFile::Close()
+{
+    *m_pbClosed = true;
+    if (m_bFailClose)
+        throw new CFileException(CFileException::diskFull, -1, "planted.jpg");
+    FailingMemFile::Close();
+}
+
+void ClosingSpyFile::Abort()
+{
+    *m_pbClosed = true;
+    FailingMemFile::Abort();
+}
+
 std::string DescribeFirstDifference(const Bytes& expected, const Bytes& actual)
 {
     std::ostringstream out;

@@ -5,6 +5,7 @@
 
 #include "jpeg/COXJPEGException.h"
 #include "jpeg/COXJPEGProcessor.h"
+#include "jpeg/COXJPEGStream.h"
 #include "platform/afx/CFileException.h"
 #include "platform/afx/CMemFile.h"
 #include "tests/support/TempFolder.h"
@@ -129,6 +130,39 @@ private:
     Failure m_failure;
     DWORD m_nAllowedBytes;
     bool* m_pbDeleted;
+};
+
+// A JPEG file stream on a file of the test's making instead of the one its path names; the
+// stream owns it as its own, closing and deleting it when it closes.
+class PlantedJPEGStream : public COXJPEGStream
+{
+public:
+    PlantedJPEGStream(LPCSTR lpszPath, CFile* pFile) : COXJPEGStream(lpszPath), m_pPlanted(pFile) {}
+    ~PlantedJPEGStream() override;
+    void Open(UINT) override
+    {
+        if (m_pFile == nullptr)
+            m_pFile = m_pPlanted, m_pPlanted = nullptr;
+    }
+
+private:
+    CFile* m_pPlanted;
+};
+
+// A memory file that tells whether it was closed, and can fail its close with a file error.
+class ClosingSpyFile : public FailingMemFile
+{
+public:
+    ClosingSpyFile(bool* pbClosed, bool* pbDeleted)
+        : FailingMemFile(fileError, 0xFFFFFFFF, pbDeleted), m_pbClosed(pbClosed)
+    {
+    }
+    void Close() override;
+    void Abort() override;
+    bool m_bFailClose = false;
+
+private:
+    bool* m_pbClosed;
 };
 
 #ifndef _WIN32

@@ -1,5 +1,6 @@
 // Conformance of private-profile reading: letter case, blanks, quotes, comments, line ends, the
-// byte-order mark, defaults, cutting to the buffer and the name lists of NULL section or key.
+// byte-order mark, defaults, cutting to the buffer, the name lists of NULL section or key, the
+// encodings a byte-order mark announces and NUL bytes in the file.
 #include "KernelTempFolder.h"
 #include "RunningUnderWine.h"
 
@@ -7,9 +8,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // CRLF lines after a UTF-8 byte-order mark, then a section with LF lines only.
 const char kListFile[] = "\xEF\xBB\xBF; Liste des programmes\r\n"
@@ -143,6 +148,86 @@ TEST_F(KernelProfileTest, NullSectionOrKeyListsTheNames)
     EXPECT_EQ(8u, GetPrivateProfileStringA(nullptr, nullptr, "", szNames, 10, ListPath().c_str()));
     EXPECT_EQ(std::string("Param\0Au\0", 9), std::string(szNames, 9));
     EXPECT_EQ(IsRunningUnderWine() ? 'G' : '\0', szNames[9]);
+}
+
+// The bytes of a UTF-16 text in either byte order.
+std::string EncodeUtf16(std::u16string_view text, bool bBigEndian)
+{
+    std::string strBytes;
+    for (const char16_t unit : text)
+    {
+        const char chLow = static_cast<char>(unit & 0xFF);
+        const char chHigh = static_cast<char>(unit >> 8);
+        strBytes += bBigEndian ? chHigh : chLow;
+        strBytes += bBigEndian ? chLow : chHigh;
+    }
+    return strBytes;
+}
+
+// A byte-order mark chooses the encoding; values come back in the ANSI call's narrow text, so
+// "café €" is the same characters on both targets (CP1252 on Windows, UTF-8 on our subset). A
+// NUL ends a name or a value but not its line.
+TEST_F(KernelProfileTest, ByteOrderMarkChoosesTheEncoding)
+{
+    const std::u16string_view kUnicode = u"\xFEFF[Param]\r\n"
+                                         u"NomSetup=caf\u00E9 \u20AC\r\n"
+                                         u"Seul=a\xD800z\r\n"
+                                         u"Nul=ab\0cd\r\n"
+                                         u"Apres=1\r\n"sv;
+    const std::string kUtf16Le = EncodeUtf16(kUnicode, false);
+    const std::string kUtf16Be = EncodeUtf16(kUnicode, true);
+    const std::string kUtf8 = "\xEF\xBB\xBF[Param]\r\n"
+                              "NomSetup=caf\xC3\xA9 \xE2\x82\xAC\r\n"
+                              "Casse=a\xE2\x82z \x80 \xC0\xAF\r\n";
+    const std::string kAnsi = "[Param]\r\nNomSetup=café €\r\nNul=ab\0cd\r\nCl\0e=y\r\n"
+                              "[Se\0ction]\r\nA=1\r\n"s;
+    const struct
+    {
+        const char* pszName;
+        std::string strFile;
+        const char* pszSection;
+        const char* pszKey;
+        const char* pszExpected;
+    } cases[] = {
+        {"UTF-16LE", kUtf16Le, "Param", "NomSetup", "café €"},
+        {"UTF-16LE, lone surrogate", kUtf16Le, "Param", "Seul", "a?z"},
+        {"UTF-16LE, NUL", kUtf16Le, "Param", "Nul", "ab"},
+        {"UTF-16LE, after NUL", kUtf16Le, "Param", "Apres", "1"},
+        {"UTF-16BE", kUtf16Be, "Param", "NomSetup", "café €"},
+        {"UTF-16BE, NUL", kUtf16Be, "Param", "Nul", "ab"},
+        {"UTF-16LE without mark", kUtf16Le.substr(2), "Param", "NomSetup", "(défaut)"},
+        {"UTF-16LE mark, ANSI text", "\xFF\xFE[Param]\r\nNomSetup=x\r\n", "Param", "NomSetup",
+         "(défaut)"},
+        {"UTF-8", kUtf8, "Param", "NomSetup", "café €"},
+        {"UTF-8, broken sequences", kUtf8, "Param", "Casse", "a?z ? ??"},
+        {"ANSI", kAnsi, "Param", "NomSetup", "café €"},
+        {"ANSI, NUL in value", kAnsi, "Param", "Nul", "ab"},
+        {"ANSI, NUL in key", kAnsi, "Param", "Cl", "y"},
+        {"ANSI, NUL in header", kAnsi, "Se", "A", "1"},
+        {"CR alone ends lines", "[Param]\rNomSetup=cr\rA=1", "Param", "NomSetup", "cr"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(m_folder.WriteFile("codage.lst", c.strFile));
+        char szValue[64];
+        std::memset(szValue, 'G', sizeof(szValue));
+        const DWORD dwCount =
+            GetPrivateProfileStringA(c.pszSection, c.pszKey, "(défaut)", szValue, sizeof(szValue),
+                                     (m_folder / "codage.lst").c_str());
+        EXPECT_EQ(c.pszExpected, std::string(szValue));
+        EXPECT_EQ(std::strlen(c.pszExpected), dwCount);
+    }
+
+    // Names are cut at a NUL in the lists too.
+    ASSERT_TRUE(m_folder.WriteFile("codage.lst", kAnsi));
+    char szNames[64];
+    EXPECT_EQ(16u, GetPrivateProfileStringA("Param", nullptr, "", szNames, sizeof(szNames),
+                                            (m_folder / "codage.lst").c_str()));
+    EXPECT_EQ("NomSetup\0Nul\0Cl\0\0"s, std::string(szNames, 17));
+    EXPECT_EQ(9u, GetPrivateProfileStringA(nullptr, nullptr, "", szNames, sizeof(szNames),
+                                           (m_folder / "codage.lst").c_str()));
+    EXPECT_EQ("Param\0Se\0\0"s, std::string(szNames, 10));
 }
 
 TEST_F(KernelProfileTest, FileNameMayUseEitherSeparator)
