@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/win32api.h"
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <functional>
 #include <string>
