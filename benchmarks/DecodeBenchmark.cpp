@@ -158,8 +158,19 @@ void LoadPicture(benchmark::State& state)
                    std::to_string(kSizes[state.range(0)].height));
 }
 
-BENCHMARK(BareDecode)->DenseRange(0, kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadPicture)->DenseRange(0, kLargest)->Unit(benchmark::kMillisecond);
+// Each size's two sides one after the other, so that both meet the same load on the machine.
+void RegisterBenchmarks()
+{
+    for (int i = 0; i < kSizeCount; ++i)
+    {
+        benchmark::RegisterBenchmark("BareDecode", BareDecode)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadPicture", LoadPicture)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 // Remembers each benchmark's time per iteration so that main can print the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -288,6 +299,7 @@ int main(int argc, char** argv)
     CWinApp app("decode_benchmark");
     if (argc == 3 && std::strncmp(argv[1], kColdOption, sizeof kColdOption - 1) == 0)
         return RunColdChild(argv[1] + sizeof kColdOption - 1, argv[2]);
+    RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
     // Measured first, while no freed memory is kept resident.
     ReportPeakMemory();
