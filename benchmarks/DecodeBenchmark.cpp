@@ -1,6 +1,7 @@
 // Measures the launcher's picture pipeline (LoadDIBFromFile of a JPEG) against a bare libjpeg
-// decode with the same settings, for several sizes, warm and in a fresh process (cold), and the
-// peak extra memory of one conversion.
+// decode with the same settings, for several sizes, warm and in a fresh process (cold), and (on
+// Linux) the peak extra memory of one conversion. The same program runs as the Windows build
+// under Wine.
 #include "image/COXDIB.h"
 #include "image/LoadDIBFromFile.h"
 #include "platform/afx/afx.h"
@@ -16,11 +17,16 @@
 #include <cstring>
 #include <iterator>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -94,6 +100,19 @@ std::map<int, Picture>& Pictures()
     return pictures;
 }
 
+// The pictures are written where the pipeline reads them from, named after this process.
+std::string PicturePathPrefix()
+{
+#ifdef _WIN32
+    char folder[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    std::string base = length > 0 && length < sizeof folder ? std::string(folder, length) : ".\\";
+    return base + "quarn-bench-" + std::to_string(GetCurrentProcessId()) + "-";
+#else
+    return "/tmp/quarn-bench-" + std::to_string(getpid()) + "-";
+#endif
+}
+
 const Picture& PictureFor(int index)
 {
     auto& pictures = Pictures();
@@ -102,8 +121,7 @@ const Picture& PictureFor(int index)
         return it->second;
     Picture picture;
     picture.data = EncodePicture(kSizes[index].width, kSizes[index].height);
-    picture.path = "/tmp/quarn-bench-" + std::to_string(getpid()) + "-" +
-                   std::to_string(kSizes[index].width) + "x" +
+    picture.path = PicturePathPrefix() + std::to_string(kSizes[index].width) + "x" +
                    std::to_string(kSizes[index].height) + ".jpg";
     std::ofstream(picture.path, std::ios::binary)
         .write(reinterpret_cast<const char*>(picture.data.data()),
@@ -172,7 +190,8 @@ void RegisterBenchmarks()
     }
 }
 
-// Remembers each benchmark's time per iteration so that main can print the ratios.
+// Remembers each benchmark's times per iteration so that main can print the ratios. The CPU
+// time is the steadier figure on a machine shared with other work.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -193,6 +212,7 @@ public:
     std::map<std::string, double> m_cpuTimes;
 };
 
+#ifdef __linux__
 long ReadStatusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -223,6 +243,7 @@ void ReportPeakMemory()
                 kSizes[index].width, kSizes[index].height, extra / 1e6, bmpBytes / 1e6,
                 (3 * bmpBytes + 1e6) / 1e6);
 }
+#endif
 
 const char kColdOption[] = "--cold-child=";
 
@@ -301,12 +322,14 @@ int main(int argc, char** argv)
         return RunColdChild(argv[1] + sizeof kColdOption - 1, argv[2]);
     RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
+#ifdef __linux__
     // Measured first, while no freed memory is kept resident.
     ReportPeakMemory();
     // Warm runs: freed blocks stay mapped, so both sides are timed without the kernel's cost of
     // faulting fresh pages in, which glibc would otherwise pay again at every large allocation.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nPipeline time / bare decode time (clock; processor time):\n");

@@ -8,12 +8,6 @@
 #include "launcher/ProgramPaths.h"
 #include "resources/resource.h"
 
-namespace
-{
-const int kClientWidth = 400;
-const int kClientHeight = 307;
-} // namespace
-
 BEGIN_MESSAGE_MAP(CAboutDialog, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
@@ -32,17 +26,15 @@ BOOL CAboutDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_pBackground = LoadDIBFromFile(GetProgramFilePath("res\\about_fond.jpg"));
+    m_pBackground = LoadDIBFromFile(GetProgramFilePath(kAboutScreen.m_lpszBackground));
 
-    CRect rect(0, 0, kClientWidth, kClientHeight);
+    CRect rect(0, 0, kAboutScreen.m_nWidth, kAboutScreen.m_nHeight);
     CalcWindowRect(rect, CWnd::adjustBorder);
 
-    const HotspotLayout layout[] = {
-        {&m_hotWebSite, CRect(213, 166, 371, 223), "res\\Site web_01.jpg", "res\\Site web_02.jpg"},
-        {&m_hotEmail, CRect(14, 166, 172, 223), "res\\email_01.jpg", "res\\email_02.jpg"},
-        {&m_hotClose, CRect(68, 225, 353, 282), "res\\fermer_01.jpg", "res\\fermer_02.jpg"},
-    };
-    LayOutHotspots(layout, sizeof(layout) / sizeof(layout[0]));
+    CImageHotspot* const hotspots[] = {&m_hotWebSite, &m_hotEmail, &m_hotClose};
+    static_assert(sizeof(hotspots) / sizeof(hotspots[0]) ==
+                  sizeof(kAboutHotspots) / sizeof(kAboutHotspots[0]));
+    LayOutHotspots(hotspots, kAboutScreen);
 
     // The client area becomes 400 by 307 whatever the template's size in dialog units.
     SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOMOVE);

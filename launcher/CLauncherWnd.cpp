@@ -10,12 +10,6 @@
 #include "launcher/RunSetup.h"
 #include "resources/resource.h"
 
-namespace
-{
-const int kClientWidth = 800;
-const int kClientHeight = 600;
-} // namespace
-
 BEGIN_MESSAGE_MAP(CLauncherWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_PAINT()
@@ -51,7 +45,7 @@ int CLauncherWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     LoadScreen();
 
-    CRect rect(0, 0, kClientWidth, kClientHeight);
+    CRect rect(0, 0, kLauncherScreen.m_nWidth, kLauncherScreen.m_nHeight);
     CalcWindowRect(rect, CWnd::adjustBorder);
     SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOMOVE);
     return 0;
@@ -59,15 +53,12 @@ int CLauncherWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CLauncherWnd::LoadScreen()
 {
-    m_pBackground = LoadDIBFromFile(GetProgramFilePath("res\\fond_p01.jpg"));
+    m_pBackground = LoadDIBFromFile(GetProgramFilePath(kLauncherScreen.m_lpszBackground));
 
-    const HotspotLayout layout[] = {
-        {&m_hotInstall, CRect(376, 427, 661, 492), "res\\btn_install.jpg", "res\\btn_install2.jpg"},
-        {&m_hotAbout, CRect(62, 122, 221, 183), "res\\btn_apropos.jpg", "res\\btn_apropos2.jpg"},
-        {&m_hotCatalogue, CRect(62, 193, 221, 254), "res\\btn_cata.jpg", "res\\btn_cata2.jpg"},
-        {&m_hotSoftware, CRect(376, 100, 661, 385), "res\\logiciel.jpg", ""},
-    };
-    LayOutHotspots(layout, sizeof(layout) / sizeof(layout[0]));
+    CImageHotspot* const hotspots[] = {&m_hotInstall, &m_hotAbout, &m_hotCatalogue, &m_hotSoftware};
+    static_assert(sizeof(hotspots) / sizeof(hotspots[0]) ==
+                  sizeof(kLauncherHotspots) / sizeof(kLauncherHotspots[0]));
+    LayOutHotspots(hotspots, kLauncherScreen);
 }
 
 void CLauncherWnd::OnPaint()
@@ -130,5 +121,5 @@ void CLauncherWnd::OpenCatalogue()
                       "Problème d'installation", MB_ICONERROR);
         return;
     }
-    ::HtmlHelpA(m_hWnd, GetProgramFilePath("catalogue.chm"), HH_DISPLAY_TOPIC, 0);
+    ::HtmlHelpA(m_hWnd, GetProgramFilePath(QUARN_CATALOGUE), HH_DISPLAY_TOPIC, 0);
 }

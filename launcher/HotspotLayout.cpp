@@ -1,4 +1,4 @@
-// Laying out hotspots from a table.
+// Laying out hotspots from a screen's table.
 #include "launcher/HotspotLayout.h"
 
 #include "launcher/ProgramPaths.h"
@@ -12,13 +12,14 @@ CString GetPicturePath(LPCTSTR lpszName)
 }
 } // namespace
 
-void LayOutHotspots(const HotspotLayout* pLayout, size_t nCount)
+void LayOutHotspots(CImageHotspot* const* ppHotspots, const ScreenLayout& screen)
 {
-    for (size_t i = 0; i < nCount; ++i)
+    for (size_t i = 0; i < screen.m_nHotspots; ++i)
     {
-        const HotspotLayout& entry = pLayout[i];
-        entry.m_pHotspot->m_rect = entry.m_rect;
-        entry.m_pHotspot->LoadImages(GetPicturePath(entry.m_lpszNormal),
-                                     GetPicturePath(entry.m_lpszPressed), "", "");
+        const ScreenHotspot& entry = screen.m_pHotspots[i];
+        CImageHotspot* pHotspot = ppHotspots[i];
+        pHotspot->m_rect = CRect(entry.m_nLeft, entry.m_nTop, entry.m_nRight, entry.m_nBottom);
+        pHotspot->LoadImages(GetPicturePath(entry.m_lpszNormal),
+                             GetPicturePath(entry.m_lpszPressed), "", "");
     }
 }

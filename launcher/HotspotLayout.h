@@ -1,16 +1,9 @@
-// A screen's hotspots as a table: where each lies and which pictures it shows, relative to the
-// program folder. The spare picture slots stay empty.
+// Laying out a screen's hotspots from its table (ScreenLayout.h).
 #pragma once
 
 #include "launcher/CImageHotspot.h"
+#include "launcher/ScreenLayout.h"
 
-struct HotspotLayout
-{
-    CImageHotspot* m_pHotspot;
-    CRect m_rect;
-    LPCTSTR m_lpszNormal;
-    LPCTSTR m_lpszPressed; // "" for none
-};
-
-// Sets each hotspot's rectangle and loads its pictures, in table order.
-void LayOutHotspots(const HotspotLayout* pLayout, size_t nCount);
+// Sets each hotspot's rectangle and loads its pictures, in table order; ppHotspots holds one
+// hotspot for each entry of the screen's table. The spare picture slots stay empty.
+void LayOutHotspots(CImageHotspot* const* ppHotspots, const ScreenLayout& screen);

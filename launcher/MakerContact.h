@@ -10,3 +10,6 @@
 
 // The page that offers the help component's installer, hhupd.exe.
 #define QUARN_HELP_DOWNLOAD_PAGE "http://www.quarn-logiciels.example/telechargement/hhupd.html"
+
+// The maker's name, as the Windows program's version information gives it.
+#define QUARN_MAKER_NAME "Quarn Logiciels"

@@ -26,9 +26,14 @@ packages=(
                                    # image tests' BMP fixtures are made with it
   g++-mingw-w64-i686               # the 32-bit Windows build: cross compiler, windres and the
                                    # Win32 headers and import libraries
-  dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo source package that
-                                   # the Windows build compiles for itself
+  dpkg-dev                         # dpkg-source unpacks the libjpeg-turbo and Google Benchmark
+                                   # source packages that the Windows build compiles for itself
+  nasm                             # assembles libjpeg-turbo's SIMD code for the Windows build
   wine wine32:i386                 # runs the Windows build here (wine32 needs the i386 architecture)
+  xorriso                          # the Windows medium's disc image (ISO 9660, Joliet, Rock Ridge)
+  osslsigncode                     # Authenticode signature of the Windows program, and its check
+  openssl                          # the tests' self-signed certificate for that signature
+  python3                          # the tests' reader of the Windows program's version information
 )
 
 # The 32-bit Wine loader is a package of the i386 architecture.

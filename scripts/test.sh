@@ -32,6 +32,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   part "build and tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
   run_suite build-asan -DQUARN_SANITIZE=ON
 part "fuzz corpora replay" scripts/fuzz.sh --replay
-# The Windows launcher's screen is compared with the Linux build's preview.
-QUARN_PREVIEW=$PWD/build/tools/quarnpreview \
+# The Windows launcher's screen is compared with the Linux build's preview; its medium is checked
+# by the Linux build's quarncheck.
+QUARN_PREVIEW=$PWD/build/tools/quarnpreview QUARN_CHECK=$PWD/build/tools/quarncheck \
   part "Windows build and tests under Wine" scripts/test-windows.sh build-win32

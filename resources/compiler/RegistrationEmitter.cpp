@@ -84,7 +84,7 @@ std::string EmitRegistrationSource(const ResourceScript& script, const std::stri
 {
     std::string out = "// Generated from " + strScriptName +
                       " by quarnrc at build time; do not edit.\n"
-                      "#include \"platform/win32/Resources.h\"\n\n"
+                      "#include \"platform/win32-posix/user32/Resources.h\"\n\n"
                       "namespace\n{\n\n";
     for (const DialogTemplate& dialog : script.m_dialogs)
         EmitDialog(dialog, out);

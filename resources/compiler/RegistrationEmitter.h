@@ -1,5 +1,5 @@
 // Writes the C++ source that registers a script's dialog templates and icon groups with the
-// Win32 subset at static initialisation (platform/win32/Resources.h).
+// Win32 subset at static initialisation (platform/win32-posix/user32/Resources.h).
 #pragma once
 
 #include "resources/compiler/ResourceScript.h"

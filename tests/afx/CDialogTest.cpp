@@ -6,7 +6,7 @@
 
 #include "WindowTestSupport.h"
 
-#include "platform/win32/Resources.h"
+#include "platform/win32-posix/user32/Resources.h"
 
 #include <gtest/gtest.h>
 

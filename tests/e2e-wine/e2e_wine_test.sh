@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Drives the packaged Windows launcher under Wine in its own Xvfb (no window manager), one named
 # case per call:
-#   e2e_wine_test.sh CASE MEDIUM_FOLDER WIN32_WINDOW PREVIEW KEEP_DIR WINEPREFIX PLANTED
-# MEDIUM_FOLDER holds QuarnInstall.exe as it ships; it is copied, and the copy is started from
-# another folder. WIN32_WINDOW is the probe that answers from inside the prefix. PREVIEW, used by
+#   e2e_wine_test.sh CASE MEDIUM_IMAGE WIN32_WINDOW PREVIEW KEEP_DIR WINEPREFIX PLANTED
+# MEDIUM_IMAGE is the disc image as it ships; its files are extracted, and the launcher among them
+# is started from another folder. WIN32_WINDOW is the probe that answers from inside the prefix. PREVIEW, used by
 # the screen cases only, is the Linux build's quarnpreview or a ready picture of its main screen;
 # without it those cases are skipped (status 77). PLANTED is a stranger's hhctrl.ocx that marks
 # where it was loaded from. Cases share the prefix and so run one at a time.
@@ -136,13 +136,16 @@ capture_screen() {
 
 rm -rf "$keep_dir"
 mkdir -p "$elsewhere"
-cp -a "$medium" "$folder"
+xorriso -osirrox on -indev "$medium" -extract / "$folder" >"$work/xorriso.log" 2>&1 ||
+  fail "cannot extract $medium: $(cat "$work/xorriso.log")"
+# A disc's files are read-only; the cases below write into the copy.
+chmod -R u+w "$folder"
 [ -f "$folder/QuarnInstall.exe" ] || fail "no QuarnInstall.exe in $medium"
 # Pictures of other sizes than their rectangles, so that both sides stretch them: up, down and by
 # uneven ratios. The subset's StretchDIBits must pick the source pixels that Wine's picks.
 if [ "$case_name" = stretched ]; then
   for picture in fond_p01.jpg:533x401 logiciel.jpg:300x290 btn_install.jpg:97x33; do
-    convert "$medium/res/${picture%:*}" -resize "${picture#*:}!" "$folder/res/${picture%:*}"
+    convert "$folder/res/${picture%:*}" -resize "${picture#*:}!" "$folder/res/${picture%:*}"
   done
 fi
 # A stranger's hhctrl.ocx beside the program and in its current folder, and Wine told to take a

@@ -2,9 +2,9 @@
 // our directory reader, chmlib opening the file and decompressing, the start page chosen from
 // #SYSTEM and the table of contents, the limits checked, then every page read (into nothing,
 // where the component writes it into the cache).
-#include "platform/win32/hhctrl/ChmArchive.h"
-#include "platform/win32/hhctrl/HelpCache.h"
-#include "platform/win32/hhctrl/StartPage.h"
+#include "platform/win32-posix/hhctrl/ChmArchive.h"
+#include "platform/win32-posix/hhctrl/HelpCache.h"
+#include "platform/win32-posix/hhctrl/StartPage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The private-profile reader on arbitrary list files. The input's first bytes choose the call:
 // flags (NULL section, NULL key), buffer size, section and key names; the rest is the file.
-#include "platform/win32/PrivateProfile.h"
+#include "platform/win32-posix/include/PrivateProfile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // source rows, and whether a palette is selected at all.
 
 #include "image/COXDIB.h"
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 #include "tests/image/BitmapFixtures.h"
 #include "tests/support/MemorySurface.h"
 

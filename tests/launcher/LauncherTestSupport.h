@@ -5,8 +5,8 @@
 
 #include "launcher/CLauncherApp.h"
 #include "launcher/CLauncherWnd.h"
-#include "platform/win32/Surface.h"
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/gdi32/Surface.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The resources that the build step registers from launcher.rc: dialog template 100 and icon
 // groups 128 and 130, checked against the values the launcher relies on.
-#include "platform/win32/Resources.h"
+#include "platform/win32-posix/user32/Resources.h"
 
 #include <gtest/gtest.h>
 

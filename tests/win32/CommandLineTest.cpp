@@ -1,6 +1,6 @@
 // Parameters split by Windows' command-line rules, which reach a started program in place of a
 // shell's. Our own helper, so Linux only.
-#include "platform/win32/CommandLine.h"
+#include "platform/win32-posix/kernel32/CommandLine.h"
 
 #include <gtest/gtest.h>
 

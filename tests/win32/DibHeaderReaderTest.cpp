@@ -1,6 +1,6 @@
 // The subset's one reader of DIB headers: every accepted variant described the same way,
 // every malformed header refused without reading past its bytes. Linux only: the reader is ours.
-#include "platform/win32/DibHeaderReader.h"
+#include "platform/win32-posix/gdi32/DibHeaderReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-using quarn::gdi::DibHeader;
-using quarn::gdi::DibHeaderReader;
+using quarn::win32::DibHeader;
+using quarn::win32::DibHeaderReader;
 
 namespace
 {

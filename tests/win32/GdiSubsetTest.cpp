@@ -2,7 +2,7 @@
 // contexts on a window system's surfaces are internal to the subset. Linux only.
 #include "GdiTestPictures.h"
 
-#include "platform/win32/Surface.h"
+#include "platform/win32-posix/gdi32/Surface.h"
 
 using namespace gditest;
 

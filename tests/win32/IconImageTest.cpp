@@ -1,6 +1,6 @@
 // Icon groups decoded by our Win32 subset: the 32 by 32 entry chosen, palette and mask decoded,
 // alpha kept for 32-bit entries, damaged files refused. Linux only, as the decoder is ours.
-#include "platform/win32/IconImage.h"
+#include "platform/win32-posix/user32/IconImage.h"
 
 #include <gtest/gtest.h>
 

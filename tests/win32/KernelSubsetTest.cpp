@@ -2,7 +2,7 @@
 // resource exhaustion mapped to Win32 codes, stale global handles refused, overlong path parts
 // cut, backslashes of POSIX names kept. Linux only.
 #include "KernelTempFolder.h"
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Our subset's own guarantees for private profiles: what cannot be a small text file reads as
 // missing without blocking or reading it, and narrow values are UTF-8 cut on whole characters.
 #include "KernelTempFolder.h"
-#include "platform/win32/PrivateProfile.h"
+#include "platform/win32-posix/include/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // keys reach windows as Windows delivers them. Linux only, as the hook is ours.
 #include "WindowTestSupport.h"
 
-#include "platform/win32/TestHooks.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ TEST(RegistrationEmitterTest, SourceRegistersDialogsThenIcons)
     script.m_icons.push_back({130, std::string("\0\0\1\0\xff\x10\0\0\0\0\0\0\x7f", 13)});
 
     EXPECT_EQ(R"(// Generated from test.rc by quarnrc at build time; do not edit.
-#include "platform/win32/Resources.h"
+#include "platform/win32-posix/user32/Resources.h"
 
 namespace
 {

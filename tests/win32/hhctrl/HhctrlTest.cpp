@@ -1,9 +1,9 @@
 // The HTML Help component: its readers of #SYSTEM records, tables of contents and archive
 // names, and the program itself on help files compiled by chmcmd at test time, with a
 // recording xdg-open (or help viewer) as the only programs in PATH.
-#include "platform/win32/hhctrl/ChmDirectory.h"
-#include "platform/win32/hhctrl/ChmTopic.h"
-#include "platform/win32/hhctrl/HelpCache.h"
+#include "platform/win32-posix/hhctrl/ChmDirectory.h"
+#include "platform/win32-posix/hhctrl/ChmTopic.h"
+#include "platform/win32-posix/hhctrl/HelpCache.h"
 
 #include "ChmBuilder.h"
 

@@ -3,7 +3,7 @@
 // order does not depend on a windowing system's timing.
 #pragma once
 
-#include "platform/win32/host/Host.h"
+#include "platform/win32-posix/host/Host.h"
 
 #include <deque>
 #include <string>

@@ -1,0 +1,149 @@
+// Host windows as SDL2 windows: the SDL window is the client area, its frame the desktop's.
+#include "platform/win32-posix/host/sdl/SdlHost.h"
+
+#include "platform/win32-posix/user32/IconImage.h"
+
+#include <algorithm>
+
+namespace quarn::win32
+{
+namespace
+{
+
+constexpr const char* kHostWindowKey = "quarn.host";
+
+SDL_bool ToSdlBool(bool b)
+{
+    return b ? SDL_TRUE : SDL_FALSE;
+}
+
+} // namespace
+
+HostWindow* CreateSdlWindow(const RECT& rcClient, const HostWindowStyle& style,
+                            HostWindow* pModalFor)
+{
+    Uint32 uFlags = SDL_WINDOW_HIDDEN;
+    if (style.m_bResizable)
+        uFlags |= SDL_WINDOW_RESIZABLE;
+    if (!style.m_bBordered)
+        uFlags |= SDL_WINDOW_BORDERLESS;
+    if (style.m_bTopMost)
+        uFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (style.m_bToolWindow)
+        uFlags |= SDL_WINDOW_SKIP_TASKBAR;
+    // SDL refuses empty windows; the client surface keeps the true size.
+    SDL_Window* pSdl =
+        SDL_CreateWindow("", rcClient.left, rcClient.top,
+                         std::max(1, static_cast<int>(rcClient.right - rcClient.left)),
+                         std::max(1, static_cast<int>(rcClient.bottom - rcClient.top)), uFlags);
+    if (!pSdl)
+        return nullptr;
+    auto* pWindow = new HostWindow{pSdl};
+    SDL_SetWindowData(pSdl, kHostWindowKey, pWindow);
+    if (pModalFor)
+        SDL_SetWindowModalFor(pSdl, pModalFor->m_pSdl);
+    return pWindow;
+}
+
+void DestroySdlWindow(HostWindow* pWindow)
+{
+    if (!pWindow)
+        return;
+    SDL_DestroyWindow(pWindow->m_pSdl);
+    delete pWindow;
+}
+
+HostWindow* FindSdlWindow(Uint32 uWindowId)
+{
+    SDL_Window* pSdl = SDL_GetWindowFromID(uWindowId);
+    return pSdl ? static_cast<HostWindow*>(SDL_GetWindowData(pSdl, kHostWindowKey)) : nullptr;
+}
+
+void SetSdlWindowStyle(HostWindow* pWindow, const HostWindowStyle& style)
+{
+    SDL_SetWindowResizable(pWindow->m_pSdl, ToSdlBool(style.m_bResizable));
+    SDL_SetWindowBordered(pWindow->m_pSdl, ToSdlBool(style.m_bBordered));
+}
+
+void SetSdlWindowTitle(HostWindow* pWindow, const char* pszTitle)
+{
+    SDL_SetWindowTitle(pWindow->m_pSdl, pszTitle);
+}
+
+void SetSdlWindowIcon(HostWindow* pWindow, const IconImage& icon)
+{
+    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.m_pixels.data()), icon.m_nWidth, icon.m_nHeight, 32,
+        icon.m_nWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!pSurface)
+        return;
+    SDL_SetWindowIcon(pWindow->m_pSdl, pSurface);
+    SDL_FreeSurface(pSurface);
+}
+
+void MoveSdlWindow(HostWindow* pWindow, int x, int y)
+{
+    SDL_SetWindowPosition(pWindow->m_pSdl, x, y);
+}
+
+void SizeSdlWindow(HostWindow* pWindow, int nWidth, int nHeight)
+{
+    SDL_SetWindowSize(pWindow->m_pSdl, std::max(1, nWidth), std::max(1, nHeight));
+}
+
+void ShowSdlWindow(HostWindow* pWindow, HostShow show)
+{
+    SDL_Window* pSdl = pWindow->m_pSdl;
+    if (show != HostShow::Hide)
+        ShowPendingSdlCursor();
+    switch (show)
+    {
+        case HostShow::Hide:
+            SDL_HideWindow(pSdl);
+            break;
+        case HostShow::Show:
+            SDL_ShowWindow(pSdl);
+            break;
+        case HostShow::Maximize:
+            SDL_MaximizeWindow(pSdl);
+            break;
+        case HostShow::Minimize:
+            SDL_MinimizeWindow(pSdl);
+            break;
+        case HostShow::Restore:
+            if (SDL_GetWindowFlags(pSdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+                SDL_RestoreWindow(pSdl);
+            break;
+    }
+}
+
+void RaiseSdlWindow(HostWindow* pWindow)
+{
+    SDL_RaiseWindow(pWindow->m_pSdl);
+}
+
+bool IsSdlWindowMaximized(HostWindow* pWindow)
+{
+    return (SDL_GetWindowFlags(pWindow->m_pSdl) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+// SDL's window surface changes with every resize and has the driver's pixel format, so the
+// client pixels live apart and are copied over.
+void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc)
+{
+    SDL_Surface* pScreen = SDL_GetWindowSurface(pWindow->m_pSdl);
+    if (!pScreen)
+        return;
+    SDL_Surface* pSource =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.topRow, pixels.width, pixels.height, 32,
+                                           static_cast<int>(pixels.stride), SDL_PIXELFORMAT_RGB888);
+    if (!pSource)
+        return;
+    SDL_Rect sdlRect = {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
+    SDL_Rect dstRect = sdlRect;
+    SDL_BlitSurface(pSource, &sdlRect, pScreen, &dstRect);
+    SDL_FreeSurface(pSource);
+    SDL_UpdateWindowSurfaceRects(pWindow->m_pSdl, &dstRect, 1);
+}
+
+} // namespace quarn::win32

@@ -1,0 +1,282 @@
+// The state of the user functions and the host video under it: handles, classes, the client
+// surfaces and their way to the screen.
+#include "platform/win32-posix/user32/WindowManager.h"
+
+#include "platform/win32-posix/user32/CursorDisplay.h"
+#include "platform/win32-posix/include/Cursors.h"
+#include "platform/win32-posix/include/Dialogs.h"
+#include "platform/win32-posix/include/Gdi.h"
+#include "platform/win32-posix/user32/InvalidRegion.h"
+#include "platform/win32-posix/include/LastError.h"
+#include "platform/win32-posix/include/StartupInfo.h"
+#include "platform/win32-posix/include/SystemMetrics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace quarn::win32
+{
+namespace
+{
+
+std::string LowerCase(const char* psz)
+{
+    std::string str(psz);
+    for (char& c : str)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return str;
+}
+
+bool IsAtom(LPCSTR lpName)
+{
+    return reinterpret_cast<ULONG_PTR>(lpName) <= 0xFFFF;
+}
+
+// Rows are addressed with an int stride by the host.
+constexpr int kMaxSurfaceWidth = INT32_MAX / 4;
+
+bool AllocatePixels(std::vector<uint32_t>& pixels, int nWidth, int nHeight)
+{
+    try
+    {
+        pixels.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+WindowManager& WindowManager::Get()
+{
+    // Never destroyed: windows may still be torn down by other static destructors.
+    static WindowManager* s_pManager = new WindowManager;
+    return *s_pManager;
+}
+
+WindowManager::WindowManager()
+{
+    m_nStartupShow = GetStartupShowCommand();
+
+    auto pDialogClass = std::make_shared<WindowClass>();
+    pDialogClass->m_strName = kDialogClassName;
+    pDialogClass->m_atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(WC_DIALOG));
+    pDialogClass->m_bSystem = true;
+    WNDCLASSA& wc = pDialogClass->m_wc;
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+    AddClass(std::move(pDialogClass));
+}
+
+WindowPtr WindowManager::FindQuietly(HWND hWnd) const
+{
+    auto it = m_windows.find(hWnd);
+    return it == m_windows.end() ? nullptr : it->second;
+}
+
+WindowPtr WindowManager::Find(HWND hWnd) const
+{
+    WindowPtr pWindow = FindQuietly(hWnd);
+    if (!pWindow)
+        SetLastError(kErrorInvalidWindowHandle);
+    return pWindow;
+}
+
+WindowPtr WindowManager::FindByHostWindow(const HostWindow* pHostWindow) const
+{
+    for (const auto& entry : m_windows)
+    {
+        if (pHostWindow && entry.second->m_pHostWindow.get() == pHostWindow)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+HWND WindowManager::AddWindow(WindowPtr pWindow)
+{
+    // Handles count up and are never reused, so a stale one cannot name a new window.
+    m_nLastHandle += 4;
+    HWND hWnd = reinterpret_cast<HWND>(m_nLastHandle);
+    pWindow->m_hWnd = hWnd;
+    m_windows.emplace(hWnd, std::move(pWindow));
+    return hWnd;
+}
+
+void WindowManager::RemoveWindow(HWND hWnd)
+{
+    m_windows.erase(hWnd);
+}
+
+std::vector<WindowPtr> WindowManager::GetWindows() const
+{
+    std::vector<WindowPtr> windows;
+    for (const auto& entry : m_windows)
+        windows.push_back(entry.second);
+    return windows;
+}
+
+HWND WindowManager::GetDesktop()
+{
+    if (!m_hDesktop)
+    {
+        auto pDesktop = std::make_shared<Window>();
+        pDesktop->m_bDesktop = true;
+        pDesktop->m_dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        pDesktop->m_pfnWndProc = DefWindowProcA;
+        m_hDesktop = AddWindow(std::move(pDesktop));
+    }
+    WindowPtr pDesktop = FindQuietly(m_hDesktop);
+    const RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    pDesktop->m_rcWindow = rcScreen;
+    pDesktop->m_rcClient = rcScreen;
+    return m_hDesktop;
+}
+
+HICON WindowManager::AddIcon(std::unique_ptr<IconImage> pIcon)
+{
+    m_nLastHandle += 4;
+    HICON hIcon = reinterpret_cast<HICON>(m_nLastHandle);
+    m_icons.emplace(hIcon, std::move(pIcon));
+    return hIcon;
+}
+
+const IconImage* WindowManager::FindIcon(HICON hIcon) const
+{
+    auto it = m_icons.find(hIcon);
+    return it == m_icons.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<WindowClass> WindowManager::FindClass(LPCSTR lpClassName) const
+{
+    if (!lpClassName)
+        return nullptr;
+    if (IsAtom(lpClassName))
+    {
+        const ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(lpClassName));
+        for (const auto& entry : m_classes)
+        {
+            if (entry.second->m_atom == atom)
+                return entry.second;
+        }
+        return nullptr;
+    }
+    auto it = m_classes.find(LowerCase(lpClassName));
+    return it == m_classes.end() ? nullptr : it->second;
+}
+
+bool WindowManager::AddClass(std::shared_ptr<WindowClass> pClass)
+{
+    const std::string strKey = LowerCase(pClass->m_strName.c_str());
+    if (m_classes.count(strKey))
+        return false;
+    if (pClass->m_atom == 0)
+        pClass->m_atom = ++m_nLastAtom;
+    m_classes.emplace(strKey, std::move(pClass));
+    return true;
+}
+
+bool WindowManager::RemoveClass(const std::shared_ptr<WindowClass>& pClass)
+{
+    return m_classes.erase(LowerCase(pClass->m_strName.c_str())) > 0;
+}
+
+bool WindowManager::InitVideo()
+{
+    if (m_bVideo)
+        return true;
+    if (!GetHost().m_pfnInitVideo())
+        return false;
+    m_bVideo = true;
+    ShowCurrentCursorOnScreen();
+    return true;
+}
+
+WindowPtr WindowManager::GetTopLevel(WindowPtr pWindow) const
+{
+    while (pWindow && pWindow->IsChild())
+    {
+        WindowPtr pParent = FindQuietly(pWindow->m_hParent);
+        if (!pParent)
+            break;
+        pWindow = std::move(pParent);
+    }
+    return pWindow;
+}
+
+POINT WindowManager::GetClientOriginOnScreen(const Window& window) const
+{
+    POINT pt = {window.m_rcClient.left, window.m_rcClient.top};
+    if (window.IsChild())
+    {
+        if (WindowPtr pParent = FindQuietly(window.m_hParent))
+        {
+            const POINT ptParent = GetClientOriginOnScreen(*pParent);
+            pt.x += ptParent.x;
+            pt.y += ptParent.y;
+        }
+    }
+    return pt;
+}
+
+void WindowManager::ResizeSurface(Window& window)
+{
+    const int nWidth = std::max(0, window.ClientWidth());
+    const int nHeight = std::max(0, window.ClientHeight());
+    QuarnSurface& surface = window.m_surface;
+    const bool bHasPixels = !window.m_pixels.empty();
+    if (bHasPixels && surface.width == nWidth && surface.height == nHeight)
+        return;
+    std::vector<uint32_t> newPixels;
+    // A client area too large to hold keeps no pixels, and draws nowhere, rather than failing.
+    if (nWidth > 0 && nHeight > 0 && nWidth <= kMaxSurfaceWidth && !window.IsChild() &&
+        !window.m_bDesktop && AllocatePixels(newPixels, nWidth, nHeight))
+    {
+        // What was drawn stays where it was, as on Windows; the new part waits for paint.
+        const int nKeepWidth = bHasPixels ? std::min(surface.width, nWidth) : 0;
+        const int nKeepHeight = bHasPixels ? std::min(surface.height, nHeight) : 0;
+        for (int y = 0; y < nKeepHeight; ++y)
+            std::copy_n(window.m_pixels.begin() + static_cast<ptrdiff_t>(y) * surface.width,
+                        nKeepWidth, newPixels.begin() + static_cast<ptrdiff_t>(y) * nWidth);
+    }
+    window.m_pixels = std::move(newPixels);
+    if (!window.m_pixels.empty())
+    {
+        surface.topRow = reinterpret_cast<uint8_t*>(window.m_pixels.data());
+        surface.stride = static_cast<ptrdiff_t>(nWidth) * 4;
+        surface.width = nWidth;
+        surface.height = nHeight;
+    }
+    else
+    {
+        surface.topRow = nullptr;
+        surface.stride = 0;
+        surface.width = 0;
+        surface.height = 0;
+    }
+    surface.bitCount = 32;
+}
+
+void WindowManager::Present(Window& window, const RECT& rc)
+{
+    HostWindow* pHostWindow = window.m_pHostWindow.get();
+    if (!pHostWindow || window.m_pixels.empty() || rc.left >= rc.right || rc.top >= rc.bottom)
+        return;
+    if (window.m_nPaintDepth > 0)
+    {
+        // Shown all at once by EndPaint.
+        AddToBounds(window.m_rcPendingPresent, window.m_bPendingPresent, rc);
+        return;
+    }
+    GetHost().m_pfnPresent(pHostWindow, window.m_surface, rc);
+}
+
+} // namespace quarn::win32
