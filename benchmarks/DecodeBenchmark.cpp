@@ -1,6 +1,7 @@
 // Measures the launcher's picture pipeline (LoadDIBFromFile of a JPEG) against a bare libjpeg
-// decode with the same settings, for several sizes, and (on Linux) the peak extra memory of one
-// conversion. The same program runs as the Windows build under Wine.
+// decode with the same settings, for several sizes, warm and in a fresh process (cold), and (on
+// Linux) the peak extra memory of one conversion. The same program runs as the Windows build
+// under Wine.
 #include "image/COXDIB.h"
 #include "image/LoadDIBFromFile.h"
 #include "platform/afx/afx.h"
@@ -10,7 +11,11 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <string>
@@ -32,7 +37,14 @@ struct PictureSize
     int height;
 };
 
-const PictureSize kSizes[] = {{800, 600}, {400, 307}, {285, 65}, {4000, 3000}};
+// The sizes the launcher loads, and one large photograph.
+const PictureSize kSizes[] = {{800, 600}, {400, 307}, {285, 285},
+                              {285, 65},  {159, 61},  {4000, 3000}};
+const int kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
+const int kLargest = kSizeCount - 1;
+// The launcher's first picture, the one a fresh process converts.
+const int kColdSize = 0;
+const int kColdRuns = 15;
 
 // A photo-like picture: smooth gradients with some texture, so that the entropy decoder has
 // realistic work to do.
@@ -117,29 +129,39 @@ const Picture& PictureFor(int index)
     return pictures.emplace(index, std::move(picture)).first->second;
 }
 
+void DecodeBare(const std::vector<unsigned char>& data)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), data.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&cinfo);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * cinfo.output_components, 1);
+    while (cinfo.output_scanline < cinfo.output_height)
+        jpeg_read_scanlines(&cinfo, row, 1);
+    benchmark::DoNotOptimize(row[0][0]);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+bool LoadOnce(const std::string& path)
+{
+    COXDIB* pDIB = LoadDIBFromFile(path.c_str());
+    const bool bLoaded = pDIB != nullptr && pDIB->GetSize(nullptr).cx != 0;
+    delete pDIB;
+    return bLoaded;
+}
+
 void BareDecode(benchmark::State& state)
 {
     const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
-    {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, picture.data.data(), picture.data.size());
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.dct_method = JDCT_IFAST;
-        cinfo.do_fancy_upsampling = FALSE;
-        jpeg_start_decompress(&cinfo);
-        JSAMPARRAY row =
-            (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                       cinfo.output_width * cinfo.output_components, 1);
-        while (cinfo.output_scanline < cinfo.output_height)
-            jpeg_read_scanlines(&cinfo, row, 1);
-        benchmark::DoNotOptimize(row[0][0]);
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-    }
+        DecodeBare(picture.data);
     state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
                    std::to_string(kSizes[state.range(0)].height));
 }
@@ -148,18 +170,25 @@ void LoadPicture(benchmark::State& state)
 {
     const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
-    {
-        COXDIB* pDIB = LoadDIBFromFile(picture.path.c_str());
-        if (pDIB == nullptr || pDIB->GetSize(nullptr).cx == 0)
+        if (!LoadOnce(picture.path))
             state.SkipWithError("the picture did not load");
-        delete pDIB;
-    }
     state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
                    std::to_string(kSizes[state.range(0)].height));
 }
 
-BENCHMARK(BareDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Each size's two sides one after the other, so that both meet the same load on the machine.
+void RegisterBenchmarks()
+{
+    for (int i = 0; i < kSizeCount; ++i)
+    {
+        benchmark::RegisterBenchmark("BareDecode", BareDecode)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadPicture", LoadPicture)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 // Remembers each benchmark's times per iteration so that main can print the ratios. The CPU
 // time is the steadier figure on a machine shared with other work.
@@ -172,13 +201,14 @@ public:
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
             {
-                std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                m_times[name] = run.GetAdjustedRealTime();
-                m_cpuTimes[name] = run.GetAdjustedCPUTime();
+                const std::string strName = run.run_name.function_name + "/" + run.run_name.args;
+                m_times[strName] = run.GetAdjustedRealTime();
+                m_cpuTimes[strName] = run.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_times;
+    // Processor time: less disturbed than the clock on a machine that others load.
     std::map<std::string, double> m_cpuTimes;
 };
 
@@ -197,7 +227,7 @@ long ReadStatusKiB(const char* field)
 // mark is reset first, so the figure is this conversion's own.
 void ReportPeakMemory()
 {
-    const int index = 3;
+    const int index = kLargest;
     const Picture& picture = PictureFor(index);
     const double bmpBytes = double((kSizes[index].width * 3 + 3) / 4 * 4) * kSizes[index].height;
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -215,11 +245,82 @@ void ReportPeakMemory()
 }
 #endif
 
+const char kColdOption[] = "--cold-child=";
+
+// In a fresh process: the time of one first conversion ("load") or bare decode ("bare") of the
+// file, read into memory beforehand for the bare decode as in the warm runs.
+int RunColdChild(const std::string& strMode, const char* pszPath)
+{
+    std::ifstream in(pszPath, std::ios::binary);
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    const auto start = std::chrono::steady_clock::now();
+    if (strMode == "load")
+    {
+        if (!LoadOnce(pszPath))
+            return 1;
+    }
+    else
+    {
+        DecodeBare(data);
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    std::printf("%.6f\n", elapsed.count());
+    return 0;
+}
+
+// Runs this program again as a cold child and returns what it measured, in milliseconds.
+double MeasureCold(const char* pszSelf, const char* pszMode, const std::string& path)
+{
+    const std::string strCommand =
+        std::string("'") + pszSelf + "' " + kColdOption + pszMode + " '" + path + "'";
+    FILE* pChild = popen(strCommand.c_str(), "r");
+    if (pChild == nullptr)
+        return -1;
+    double nMs = -1;
+    if (std::fscanf(pChild, "%lf", &nMs) != 1)
+        nMs = -1;
+    return pclose(pChild) == 0 ? nMs : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Fresh processes, alternating, so that both sides see the same load on the machine.
+void ReportCold(const char* pszSelf)
+{
+    const Picture& picture = PictureFor(kColdSize);
+    std::vector<double> load, bare;
+    for (int i = 0; i < kColdRuns; ++i)
+    {
+        const double nLoad = MeasureCold(pszSelf, "load", picture.path);
+        const double nBare = MeasureCold(pszSelf, "bare", picture.path);
+        if (nLoad < 0 || nBare < 0)
+        {
+            std::printf("Cold runs failed\n");
+            return;
+        }
+        load.push_back(nLoad);
+        bare.push_back(nBare);
+    }
+    std::printf("Cold, a fresh process's first conversion of %dx%d (median of %d):\n"
+                "  %8.3f ms / %8.3f ms = %.2f\n",
+                kSizes[kColdSize].width, kSizes[kColdSize].height, kColdRuns, Median(load),
+                Median(bare), Median(load) / Median(bare));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     CWinApp app("decode_benchmark");
+    if (argc == 3 && std::strncmp(argv[1], kColdOption, sizeof kColdOption - 1) == 0)
+        return RunColdChild(argv[1] + sizeof kColdOption - 1, argv[2]);
+    RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
 #ifdef __linux__
     // Measured first, while no freed memory is kept resident.
@@ -231,19 +332,21 @@ int main(int argc, char** argv)
 #endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nPipeline time / bare decode time (real time; CPU time):\n");
-    for (int i = 0; i < 4; ++i)
+    std::printf("\nPipeline time / bare decode time (clock; processor time):\n");
+    for (int i = 0; i < kSizeCount; ++i)
     {
         std::string arg = "/" + std::to_string(i);
         double bare = reporter.m_times["BareDecode" + arg];
         double full = reporter.m_times["LoadPicture" + arg];
         double bareCpu = reporter.m_cpuTimes["BareDecode" + arg];
         double fullCpu = reporter.m_cpuTimes["LoadPicture" + arg];
-        if (bare > 0 && full > 0 && bareCpu > 0 && fullCpu > 0)
+        if (bare > 0 && full > 0 && bareCpu > 0)
             std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f;  %8.3f ms / %8.3f ms = %.2f\n",
                         kSizes[i].width, kSizes[i].height, full, bare, full / bare, fullCpu,
                         bareCpu, fullCpu / bareCpu);
     }
+    std::printf("\n");
+    ReportCold(argv[0]);
     for (auto& entry : Pictures())
         std::remove(entry.second.path.c_str());
     benchmark::Shutdown();

@@ -3,8 +3,14 @@
 #include "jpeg/COXBMPStream.h"
 
 #include "jpeg/BMPStreamErrors.h"
+#include "platform/afx/CMemFile.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
 
 namespace
 {
@@ -31,6 +37,11 @@ void PutDWord(BYTE* p, DWORD nValue)
 bool IsEightBit(j_decompress_ptr cinfo)
 {
     return !(cinfo->out_color_space == JCS_RGB && !cinfo->quantize_colors);
+}
+
+DWORD DataOffset(j_decompress_ptr cinfo)
+{
+    return kFileHeaderSize + kInfoHeaderSize + (IsEightBit(cinfo) ? 4 * kColorTableEntries : 0);
 }
 } // namespace
 
@@ -105,9 +116,9 @@ void COXBMPStream::PutGrayRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
 
 namespace
 {
-// Separate, non-aliasing buffers and a size_t count let the compiler vectorise the swap; the
-// row store is the writer's hottest loop.
-void StoreAsBGR(const JSAMPLE* __restrict pIn, JSAMPLE* __restrict pOut, size_t nPixels)
+// The row store is the writer's hottest loop. Byte by byte it is bound by its three stores a
+// pixel; where the processor can shuffle 16 bytes at once, five pixels take one store.
+void StoreAsBGRBytes(const JSAMPLE* __restrict pIn, JSAMPLE* __restrict pOut, size_t nPixels)
 {
     for (size_t i = 0; i < 3 * nPixels; i += 3)
     {
@@ -115,6 +126,45 @@ void StoreAsBGR(const JSAMPLE* __restrict pIn, JSAMPLE* __restrict pOut, size_t 
         pOut[i + 1] = pIn[i + 1];
         pOut[i + 2] = pIn[i];
     }
+}
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define QUARN_SHUFFLED_BGR 1
+
+// Returns how many pixels it stored: never the last one, so that each 16-byte load and store
+// stays inside the row, and the byte past five pixels is rewritten by the pixels after it.
+__attribute__((target("ssse3"))) size_t StoreAsBGRShuffled(const JSAMPLE* pIn, JSAMPLE* pOut,
+                                                           size_t nPixels)
+{
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    size_t i = 0;
+    for (; i + 6 <= nPixels; i += 5)
+    {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pIn + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 3 * i), _mm_shuffle_epi8(pixels, swap));
+    }
+    return i;
+}
+
+bool CanShuffleBytes()
+{
+    static const bool s_bSSSE3 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return s_bSSSE3;
+}
+#endif
+
+void StoreAsBGR(const JSAMPLE* pIn, JSAMPLE* pOut, size_t nPixels)
+{
+    size_t nDone = 0;
+#ifdef QUARN_SHUFFLED_BGR
+    if (CanShuffleBytes())
+        nDone = StoreAsBGRShuffled(pIn, pOut, nPixels);
+#endif
+    StoreAsBGRBytes(pIn + 3 * nDone, pOut + 3 * nDone, nPixels - nDone);
 }
 } // namespace
 
@@ -129,6 +179,16 @@ void COXBMPStream::PutRGBRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
 
 BOOL COXBMPStream::FinishOutput(j_decompress_ptr cinfo)
 {
+    // A memory file takes the whole image at once: grown row by row, it would copy what it
+    // holds again at every step.
+    if (m_pFile != nullptr && m_pFile->IsKindOf(RUNTIME_CLASS(CMemFile)))
+    {
+        CMemFile* pMemFile = static_cast<CMemFile*>(m_pFile);
+        const uint64_t nEnd = uint64_t(pMemFile->GetPosition()) + DataOffset(cinfo) +
+                              uint64_t(m_nRowWidth) * cinfo->output_height;
+        if (nEnd <= 0xFFFFFFFFu)
+            pMemFile->Reserve(static_cast<DWORD>(nEnd));
+    }
     WriteHeader(cinfo);
     if (IsEightBit(cinfo))
         WriteColorTable(cinfo);
@@ -158,7 +218,7 @@ void COXBMPStream::WriteHeader(j_decompress_ptr cinfo)
 {
     const bool bEightBit = IsEightBit(cinfo);
     const DWORD nColors = bEightBit ? kColorTableEntries : 0;
-    const DWORD nDataOffset = kFileHeaderSize + kInfoHeaderSize + 4 * nColors;
+    const DWORD nDataOffset = DataOffset(cinfo);
     const DWORD nFileSize = nDataOffset + m_nRowWidth * cinfo->output_height;
 
     BYTE fileHeader[kFileHeaderSize] = {};

@@ -3,7 +3,6 @@
 #include "platform/afx/CMemFile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -30,10 +29,19 @@ void CMemFile::GrowFile(DWORD dwNewLen)
     if (dwNewLen <= m_nBufferSize)
         return;
     const uint64_t nWanted = std::max<uint64_t>(dwNewLen, m_nBufferSize + m_nBufferSize / 2ull);
-    uint64_t nNewSize = (nWanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    uint64_t nNewSize = RoundToIncrement(nWanted);
     if (nNewSize > kMaxSize)
-        nNewSize =
-            (static_cast<uint64_t>(dwNewLen) + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+        nNewSize = RoundToIncrement(dwNewLen);
+    Reallocate(nNewSize);
+}
+
+uint64_t CMemFile::RoundToIncrement(uint64_t nSize) const
+{
+    return (nSize + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+}
+
+void CMemFile::Reallocate(uint64_t nNewSize)
+{
     if (nNewSize > kMaxSize)
         AfxThrowMemoryException();
     void* pNew = std::realloc(m_buffer.get(), static_cast<size_t>(nNewSize));
@@ -42,6 +50,12 @@ void CMemFile::GrowFile(DWORD dwNewLen)
     m_buffer.release(); // realloc has taken the old block over
     m_buffer.reset(static_cast<BYTE*>(pNew));
     m_nBufferSize = static_cast<DWORD>(nNewSize);
+}
+
+void CMemFile::Reserve(DWORD dwSize)
+{
+    if (dwSize > m_nBufferSize)
+        Reallocate(RoundToIncrement(dwSize));
 }
 
 DWORD CMemFile::GetPosition() const

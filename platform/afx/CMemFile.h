@@ -3,6 +3,7 @@
 
 #include "CFile.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -24,6 +25,11 @@ public:
     void Close() override;
     void Abort() override;
 
+    // Room for dwSize bytes in all, in whole increments, so that writing a file of a known size
+    // moves its bytes once at most; length and position are unchanged. Throws CMemoryException
+    // when the memory cannot be had.
+    void Reserve(DWORD dwSize);
+
     // The bytes written so far (GetLength of them) and the reserved size.
     const BYTE* GetData() const { return m_buffer.get(); }
     DWORD GetBufferSize() const { return m_nBufferSize; }
@@ -31,6 +37,8 @@ public:
 
 private:
     void GrowFile(DWORD dwNewLen);
+    uint64_t RoundToIncrement(uint64_t nSize) const;
+    void Reallocate(uint64_t nNewSize);
 
     UINT m_nGrowBytes;
     DWORD m_nPosition = 0;

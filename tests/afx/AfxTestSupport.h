@@ -1,12 +1,13 @@
-// Helpers for the framework's tests: catching the framework's pointer exceptions and a
-// temporary folder that is removed afterwards.
+// Helpers for the framework's tests: catching the framework's pointer exceptions, and the
+// shared temporary folder.
 #pragma once
 
 #include "platform/afx/afx.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -53,29 +54,3 @@ inline bool ThrowsMemoryException(const std::function<void()>& action)
     }
     return false;
 }
-
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        const auto base = std::filesystem::temp_directory_path();
-        for (int i = 0;; ++i)
-        {
-            m_path = base / ("quarn_afx_" + std::to_string(reinterpret_cast<uintptr_t>(this)) +
-                             "_" + std::to_string(i));
-            if (std::filesystem::create_directory(m_path))
-                break;
-        }
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    std::string Root() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};

@@ -169,7 +169,7 @@ TEST_F(CFileTest, GetStatusRefusesAFullPathTooLongForTheRecord)
 {
     // An existing file whose full path needs MAX_PATH characters or more: a record holding a
     // cut name would describe another entry.
-    const std::string base = m_folder.Path("");
+    const std::string base = (m_folder.Folder() / "").string();
     const std::string name(MAX_PATH - base.size(), 'n');
     const std::string path = m_folder.Path(name);
     ASSERT_EQ(static_cast<size_t>(MAX_PATH), path.size());

@@ -35,6 +35,25 @@ TEST(CMemFile, GrowsInWholeIncrementsAndKeepsContents)
     EXPECT_EQ(0u, file.Read(back.data(), 1));
 }
 
+TEST(CMemFile, ReserveMakesRoomOnceWithoutChangingTheFile)
+{
+    CMemFile file(16);
+    file.Write("abc", 3);
+    file.Reserve(100);
+    EXPECT_EQ(112u, file.GetBufferSize()) << "whole increments";
+    EXPECT_EQ(3u, file.GetLength());
+    EXPECT_EQ(3u, file.GetPosition());
+    const BYTE* pReserved = file.GetData();
+    const std::string rest(97, 'x');
+    file.Write(rest.data(), 97);
+    EXPECT_EQ(pReserved, file.GetData()) << "writing within the reservation does not move it";
+    EXPECT_EQ("abc" + rest, std::string(reinterpret_cast<const char*>(file.GetData()), 100));
+    file.Reserve(10);
+    EXPECT_EQ(112u, file.GetBufferSize()) << "a smaller reservation changes nothing";
+    EXPECT_TRUE(ThrowsMemoryException([&] { file.Reserve(0xFFFFFFFFu); }));
+    EXPECT_EQ(100u, file.GetLength());
+}
+
 TEST(CMemFile, SeekPastEndReadsNothingAndWritingThereZeroFillsTheGap)
 {
     CMemFile file(8);

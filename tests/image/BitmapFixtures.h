@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/COXDIB.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -159,25 +160,11 @@ inline BITMAPINFOHEADER StoredHeader(const COXDIB& dib)
 }
 
 // A fresh folder under the system's temporary folder, removed with its contents.
-class ScratchFolder
+class ScratchFolder : public TempFolder
 {
 public:
-    ScratchFolder()
-    {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("quarn-image-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : TempFolder("quarn-image-") {}
 
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
     std::string Write(const std::string& name, const Bytes& bytes) const
     {
         std::string path = Path(name);
@@ -185,7 +172,4 @@ public:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-
-private:
-    std::filesystem::path m_path;
 };

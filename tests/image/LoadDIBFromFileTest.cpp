@@ -2,11 +2,10 @@
 
 #include "image/LoadDIBFromFile.h"
 #include "tests/image/BitmapFixtures.h"
+#include "tests/support/JpegBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <jpeglib.h>
 #include <memory>
 
 namespace
@@ -15,31 +14,9 @@ namespace
 // A colour JPEG of the given size, made with the library's compressor.
 Bytes MakeJpeg(int width, int height)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 3, 128);
-    while (cinfo.next_scanline < cinfo.image_height)
-    {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    const std::vector<unsigned char> bytes =
+        EncodeJpeg(MakePicture(width, height, [](int, int) { return 0x808080u; }), 95, true);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 Bytes SmallBmp()

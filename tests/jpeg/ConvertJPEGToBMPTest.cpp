@@ -22,7 +22,7 @@ protected:
         EXPECT_EQ(0, COXJPEGProcessor::GetProcessorMap().GetCount()) << "entry left in the map";
     }
     ScratchDir m_dir;
-    MessageBoxRecorder m_boxes;
+    MessageBoxTexts m_boxes;
 };
 
 JPEGOptions Options(int w, int h, int components, int hs, int vs)
@@ -52,6 +52,9 @@ TEST_F(ConvertJPEGToBMPTest, PixelsMatchDjpeg)
         {"progressive 4:2:0", Options(97, 61, 3, 2, 2), 0, false},
         {"grayscale", Options(285, 65, 1, 1, 1), 0, false},
         {"one pixel", Options(1, 1, 3, 2, 2), 0, false},
+        // Rows stored five pixels at a time, and the pixels left over.
+        {"six pixels wide", Options(6, 3, 3, 1, 1), 0, false},
+        {"twelve pixels wide", Options(12, 3, 3, 1, 1), 0, false},
     };
     Case progressiveGray{"progressive grayscale", Options(33, 17, 1, 1, 1), 0, false};
     progressiveGray.options.bProgressive = true;

@@ -237,26 +237,6 @@ void FillMemFile(CMemFile& file, const Bytes& bytes)
     file.SeekToBegin();
 }
 
-ScratchDir::ScratchDir()
-{
-    std::random_device random;
-    std::ostringstream name;
-    name << "quarn_jpeg_" << std::hex << random() << random();
-    m_strDir = (std::filesystem::path(testing::TempDir()) / name.str()).string();
-    std::filesystem::create_directories(m_strDir);
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_strDir, ignored);
-}
-
-std::string ScratchDir::Path(const std::string& name) const
-{
-    return (std::filesystem::path(m_strDir) / name).string();
-}
-
 Bytes RunDjpeg(const std::string& jpegPath, const std::string& bmpPath, std::string& error)
 {
 #ifdef _WIN32
@@ -371,32 +351,6 @@ void ClosingSpyFile::Abort()
     *m_pbClosed = true;
     FailingMemFile::Abort();
 }
-
-#ifndef _WIN32
-namespace
-{
-MessageBoxRecorder* g_pRecorder = nullptr;
-
-int RecordMessageBox(HWND, LPCSTR lpText, LPCSTR, UINT)
-{
-    if (g_pRecorder != nullptr)
-        g_pRecorder->m_texts.emplace_back(lpText != nullptr ? lpText : "");
-    return IDOK;
-}
-} // namespace
-
-MessageBoxRecorder::MessageBoxRecorder()
-{
-    g_pRecorder = this;
-    QuarnSetMessageBoxHandler(RecordMessageBox);
-}
-
-MessageBoxRecorder::~MessageBoxRecorder()
-{
-    QuarnSetMessageBoxHandler(nullptr);
-    g_pRecorder = nullptr;
-}
-#endif
 
 std::string DescribeFirstDifference(const Bytes& expected, const Bytes& actual)
 {

@@ -8,6 +8,10 @@
 #include "jpeg/COXJPEGStream.h"
 #include "platform/afx/CFileException.h"
 #include "platform/afx/CMemFile.h"
+#include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/MessageBoxRecorder.h"
+#endif
 
 #include <cstdint>
 #include <string>
@@ -76,16 +80,11 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes);
 Bytes MemFileBytes(const CMemFile& file);
 void FillMemFile(CMemFile& file, const Bytes& bytes);
 
-// A fresh folder under the test temporary directory, removed on destruction.
-class ScratchDir
+// A fresh folder under the temporary directory, removed on destruction.
+class ScratchDir : public TempFolder
 {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    std::string Path(const std::string& name) const;
-
-private:
-    std::string m_strDir;
+    ScratchDir() : TempFolder("quarn_jpeg_") {}
 };
 
 // Runs "djpeg -bmp -dct fast -nosmooth" found on PATH; empty result and a message on failure.
@@ -168,11 +167,13 @@ private:
 
 #ifndef _WIN32
 // Answers every message box with OK and keeps its text.
-class MessageBoxRecorder
+class MessageBoxTexts : public MessageBoxRecorder
 {
 public:
-    MessageBoxRecorder();
-    ~MessageBoxRecorder();
+    MessageBoxTexts()
+    {
+        onBox = [this](const RecordedBox& box) { m_texts.push_back(box.text); };
+    }
     std::vector<std::string> m_texts;
 };
 #endif

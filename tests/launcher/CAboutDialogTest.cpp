@@ -210,7 +210,7 @@ TEST_F(AboutDialogTest, ClicksOpenTheMakersLinksOrCloseTheDialog)
 
         CAboutDialog dlg;
         EXPECT_EQ(dlg.DoModal(), c.result);
-        PumpMessages();
+        PumpPendingMessages();
 
         ASSERT_NE(hDlg, nullptr);
         EXPECT_TRUE(probe.Done());
@@ -265,7 +265,7 @@ TEST_F(AboutDialogTest, EscapeAndTheCloseMessageEndIt)
 
         CAboutDialog dlg;
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        PumpMessages();
+        PumpPendingMessages();
         EXPECT_TRUE(bEndedInTime);
         EXPECT_TRUE(::IsWindowEnabled(MainHwnd()));
     }
@@ -332,7 +332,7 @@ TEST_F(AboutDialogTest, FlashShowsThePressedPictureBeforeTheAction)
 
         CAboutDialog dlg;
         EXPECT_EQ(dlg.DoModal(), c.result);
-        PumpMessages();
+        PumpPendingMessages();
 
         EXPECT_EQ(nSleeps, 1);
         Picture pressed = dialog;

@@ -115,7 +115,7 @@ TEST_F(LauncherTest, DoubleClickIsTwoClicks)
     ::QuarnSimulateInput(MainHwnd(), WM_LBUTTONUP, 0, point);
     ::QuarnSimulateInput(MainHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
     ::QuarnSimulateInput(MainHwnd(), WM_LBUTTONUP, 0, point);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(m_folder.ReadText("setup.log"), "ran\nran\n");
 }
 

@@ -1,12 +1,11 @@
-// A temporary folder for file conformance tests, removed with everything in it at the end.
-// Written with Win32 calls and the standard library only, so it builds against <windows.h>.
+// The shared temporary folder, seen as the file conformance tests see it. Written with Win32 calls
+// and the standard library only, so it builds against <windows.h>.
 #pragma once
 
 #include "platform/win32api.h"
+#include "tests/support/TempFolder.h"
 
-#include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #ifdef _WIN32
@@ -18,21 +17,8 @@ constexpr char kPathSeparator = '/';
 class KernelTempFolder
 {
 public:
-    KernelTempFolder()
-    {
-        std::random_device random;
-        const auto nTicks = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("quarn-kernel-" + std::to_string(nTicks) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-        // Paths as the system writes them: the real folder, then backslashes.
-        m_strPath = m_path.string();
-    }
-    ~KernelTempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
+    // Paths as the system writes them: the real folder, then backslashes.
+    KernelTempFolder() : m_folder("quarn-kernel-"), m_strPath(m_folder.Root()) {}
     KernelTempFolder(const KernelTempFolder&) = delete;
     KernelTempFolder& operator=(const KernelTempFolder&) = delete;
 
@@ -48,7 +34,7 @@ public:
             if (ch == '\\')
                 ch = '/';
         }
-        std::filesystem::create_directories(m_path / strRelative);
+        std::filesystem::create_directories(m_folder.Folder() / strRelative);
     }
 
     // Creates or replaces a file with the given bytes; returns whether it worked.
@@ -65,6 +51,6 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    TempFolder m_folder;
     std::string m_strPath;
 };

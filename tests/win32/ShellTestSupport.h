@@ -1,12 +1,12 @@
 // Helpers for the shell and HTML Help tests: scripts that record how they were started, a
-// bounded wait for what a program not waited for writes, and environment changes undone at the
-// end of a test. POSIX only.
+// bounded wait for what a program not waited for writes, and the shared environment changes
+// undone at the end of a test. POSIX only.
 #pragma once
 
 #include "KernelTempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -50,31 +50,3 @@ inline std::string WaitForLines(const std::string& strPath, size_t nLines = 1)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
-
-// Sets (or with nullptr removes) an environment variable for the life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* pszName, const char* pszValue) : m_strName(pszName)
-    {
-        if (const char* pszOld = std::getenv(pszName))
-            m_old = pszOld;
-        if (pszValue)
-            setenv(pszName, pszValue, 1);
-        else
-            unsetenv(pszName);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_strName.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};

@@ -23,12 +23,15 @@ SDL_SystemCursor GetSdlCursor(HostCursor cursor)
 // comes and goes with every picture loaded. The video, once up, stays up, and so do these.
 SDL_Cursor* g_pCursors[SDL_NUM_SYSTEM_CURSORS] = {};
 
-} // namespace
+// Until a first window is on screen no pointer shows a shape of ours, and making a cursor costs
+// more than the start-up's pictures (the theme's wait cursor is dozens of frames sent to the
+// server): the shape asked for meanwhile is only remembered.
+bool g_bWindowShown = false;
+bool g_bPending = false;
+HostCursor g_pending = HostCursor::Arrow;
 
-void SetSdlCursor(HostCursor cursor)
+void ApplySdlCursor(HostCursor cursor)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return;
     if (cursor == HostCursor::None)
     {
         SDL_ShowCursor(SDL_DISABLE);
@@ -42,6 +45,30 @@ void SetSdlCursor(HostCursor cursor)
         return; // the video driver has no cursors (offscreen)
     SDL_SetCursor(pCursor);
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+} // namespace
+
+void SetSdlCursor(HostCursor cursor)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (!g_bWindowShown)
+    {
+        g_pending = cursor;
+        g_bPending = true;
+        return;
+    }
+    ApplySdlCursor(cursor);
+}
+
+void ShowPendingSdlCursor()
+{
+    if (g_bWindowShown)
+        return;
+    g_bWindowShown = true;
+    if (g_bPending && SDL_WasInit(SDL_INIT_VIDEO))
+        ApplySdlCursor(g_pending);
 }
 
 } // namespace quarn::win32

@@ -51,5 +51,7 @@ bool ShowSdlMessageBox(const HostMessageBox& box, int* pnButton);
 
 // Cursor.
 void SetSdlCursor(HostCursor cursor);
+// Puts the shape last asked for on screen when a first window is about to show.
+void ShowPendingSdlCursor();
 
 } // namespace quarn::win32
