@@ -2,6 +2,7 @@
 // bitmap as a BMP file, optionally painting it to a PNG of a given size. French messages.
 
 #include "image/LoadDIBFromFile.h"
+#include "tools/GetDIBBitCount.h"
 #include "tools/WritePng.h"
 
 #include <cstdio>
@@ -42,17 +43,6 @@ bool ParseSize(const char* psz, long& nWidth, long& nHeight)
     nHeight = std::strtol(pHeight, &pEnd, 10);
     return pEnd != pHeight && *pEnd == '\0' && nWidth > 0 && nHeight > 0 &&
            nWidth <= kMaxPaintSide && nHeight <= kMaxPaintSide;
-}
-
-WORD GetBitCount(const COXDIB& dib)
-{
-    const BYTE* lpbi = static_cast<const BYTE*>(::GlobalLock(dib.GetDIBHandle()));
-    if (lpbi == nullptr)
-        return 0;
-    BITMAPINFOHEADER bih;
-    std::memcpy(&bih, lpbi, sizeof bih);
-    ::GlobalUnlock(dib.GetDIBHandle());
-    return bih.biBitCount;
 }
 
 bool WriteBitmap(COXDIB& dib, const char* pszPath)
@@ -178,7 +168,7 @@ int main(int argc, char** argv)
     }
     CSize size = pDIB->GetSize();
     std::printf("%ld x %ld pixels, %u bits par pixel\n", long(size.cx), long(size.cy),
-                unsigned(GetBitCount(*pDIB)));
+                unsigned(GetDIBBitCount(*pDIB)));
     std::fflush(stdout);
 
     bool bOk = WriteBitmap(*pDIB, pszBitmap);

@@ -7,6 +7,7 @@
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
 #include "platform/win32-posix/include/MessageBox.h"
+#include "tools/GetDIBBitCount.h"
 #include "tools/quarncheck/FolderFiles.h"
 
 #include <cstring>
@@ -25,17 +26,6 @@ int KeepMessageBox(HWND, LPCSTR lpText, LPCSTR, UINT)
     return IDOK;
 }
 
-WORD GetBitCount(const COXDIB& dib)
-{
-    const BYTE* lpbi = static_cast<const BYTE*>(::GlobalLock(dib.GetDIBHandle()));
-    if (lpbi == nullptr)
-        return 0;
-    BITMAPINFOHEADER bih;
-    std::memcpy(&bih, lpbi, sizeof bih);
-    ::GlobalUnlock(dib.GetDIBHandle());
-    return bih.biBitCount;
-}
-
 std::string FormatSize(long nWidth, long nHeight)
 {
     return std::to_string(nWidth) + " x " + std::to_string(nHeight);
@@ -45,7 +35,7 @@ void CheckSize(const CheckContext& context, const std::string& strName, const CO
                int nPlaceWidth, int nPlaceHeight)
 {
     const CSize size = const_cast<COXDIB&>(dib).GetSize();
-    const unsigned nBits = GetBitCount(dib);
+    const unsigned nBits = GetDIBBitCount(dib);
     const unsigned long long nRowBytes =
         (static_cast<unsigned long long>(size.cx) * nBits + 31) / 32 * 4;
     const unsigned long long nPixelBytes = nRowBytes * static_cast<unsigned long long>(size.cy);
