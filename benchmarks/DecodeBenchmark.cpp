@@ -18,6 +18,7 @@
 #include <iterator>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,45 @@ void DecodeBare(const std::vector<unsigned char>& data)
     jpeg_destroy_decompress(&cinfo);
 }
 
+// The floor of the launcher's data path: the bare decode plus the three writes of the image that
+// the path cannot do without (the writer's array, the memory file, the bitmap block), each a
+// plain copy of padded rows into a fresh buffer, as the pipeline's are. What the pipeline takes
+// above this is overhead of its own.
+void DecodeToFloor(const std::vector<unsigned char>& data)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), data.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&cinfo);
+    const size_t nRowBytes = (size_t(cinfo.output_width) * cinfo.output_components + 3) / 4 * 4;
+    const size_t nImageBytes = nRowBytes * cinfo.output_height;
+    std::unique_ptr<unsigned char[]> pArray(new unsigned char[nImageBytes]);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                JDIMENSION(nRowBytes), 1);
+    while (cinfo.output_scanline < cinfo.output_height)
+    {
+        unsigned char* pDest = pArray.get() + cinfo.output_scanline * nRowBytes;
+        jpeg_read_scanlines(&cinfo, row, 1);
+        std::memcpy(pDest, row[0], nRowBytes);
+    }
+    const JDIMENSION nHeight = cinfo.output_height;
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::unique_ptr<unsigned char[]> pFile(new unsigned char[54 + nImageBytes]);
+    for (JDIMENSION y = nHeight; y-- > 0;)
+        std::memcpy(pFile.get() + 54 + (nHeight - 1 - y) * nRowBytes, pArray.get() + y * nRowBytes,
+                    nRowBytes);
+    pArray.reset();
+    std::unique_ptr<unsigned char[]> pBlock(new unsigned char[40 + nImageBytes]);
+    std::memcpy(pBlock.get() + 40, pFile.get() + 54, nImageBytes);
+    benchmark::DoNotOptimize(pBlock[40 + nImageBytes / 2]);
+}
+
 bool LoadOnce(const std::string& path)
 {
     COXDIB* pDIB = LoadDIBFromFile(path.c_str());
@@ -166,6 +206,15 @@ void BareDecode(benchmark::State& state)
                    std::to_string(kSizes[state.range(0)].height));
 }
 
+void DataPathFloor(benchmark::State& state)
+{
+    const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        DecodeToFloor(picture.data);
+    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
+                   std::to_string(kSizes[state.range(0)].height));
+}
+
 void LoadPicture(benchmark::State& state)
 {
     const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
@@ -176,7 +225,7 @@ void LoadPicture(benchmark::State& state)
                    std::to_string(kSizes[state.range(0)].height));
 }
 
-// Each size's two sides one after the other, so that both meet the same load on the machine.
+// Each size's three runs one after the other, so that both meet the same load on the machine.
 void RegisterBenchmarks()
 {
     for (int i = 0; i < kSizeCount; ++i)
@@ -185,6 +234,9 @@ void RegisterBenchmarks()
             ->Arg(i)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("LoadPicture", LoadPicture)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("DataPathFloor", DataPathFloor)
             ->Arg(i)
             ->Unit(benchmark::kMillisecond);
     }
@@ -260,6 +312,10 @@ int RunColdChild(const std::string& strMode, const char* pszPath)
         if (!LoadOnce(pszPath))
             return 1;
     }
+    else if (strMode == "floor")
+    {
+        DecodeToFloor(data);
+    }
     else
     {
         DecodeBare(data);
@@ -294,23 +350,27 @@ double Median(std::vector<double> values)
 void ReportCold(const char* pszSelf)
 {
     const Picture& picture = PictureFor(kColdSize);
-    std::vector<double> load, bare;
+    std::vector<double> load, bare, floor;
     for (int i = 0; i < kColdRuns; ++i)
     {
         const double nLoad = MeasureCold(pszSelf, "load", picture.path);
         const double nBare = MeasureCold(pszSelf, "bare", picture.path);
-        if (nLoad < 0 || nBare < 0)
+        const double nFloor = MeasureCold(pszSelf, "floor", picture.path);
+        if (nLoad < 0 || nBare < 0 || nFloor < 0)
         {
             std::printf("Cold runs failed\n");
             return;
         }
         load.push_back(nLoad);
         bare.push_back(nBare);
+        floor.push_back(nFloor);
     }
-    std::printf("Cold, a fresh process's first conversion of %dx%d (median of %d):\n"
-                "  %8.3f ms / %8.3f ms = %.2f\n",
+    std::printf("Cold, a fresh process's first conversion of %dx%d (median of %d), pipeline / bare "
+                "decode; pipeline / floor:\n"
+                "  %8.3f ms / %8.3f ms = %.2f;  %8.3f ms / %8.3f ms = %.2f\n",
                 kSizes[kColdSize].width, kSizes[kColdSize].height, kColdRuns, Median(load),
-                Median(bare), Median(load) / Median(bare));
+                Median(bare), Median(load) / Median(bare), Median(load), Median(floor),
+                Median(load) / Median(floor));
 }
 
 } // namespace
@@ -327,23 +387,28 @@ int main(int argc, char** argv)
     ReportPeakMemory();
     // Warm runs: freed blocks stay mapped, so both sides are timed without the kernel's cost of
     // faulting fresh pages in, which glibc would otherwise pay again at every large allocation.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // glibc maps blocks above 32 MiB afresh whatever the threshold, so the large picture's
+    // blocks come from the heap only with mapping switched off.
+    if (mallopt(M_MMAP_MAX, 0) != 1 || mallopt(M_TRIM_THRESHOLD, 1 << 30) != 1)
+        std::printf("Warning: freed memory is not kept; the warm runs fault pages in\n");
 #endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nPipeline time / bare decode time (clock; processor time):\n");
+    std::printf("\nPipeline time / bare decode time (clock; processor time); pipeline / floor "
+                "(clock):\n");
     for (int i = 0; i < kSizeCount; ++i)
     {
         std::string arg = "/" + std::to_string(i);
         double bare = reporter.m_times["BareDecode" + arg];
         double full = reporter.m_times["LoadPicture" + arg];
+        double floor = reporter.m_times["DataPathFloor" + arg];
         double bareCpu = reporter.m_cpuTimes["BareDecode" + arg];
         double fullCpu = reporter.m_cpuTimes["LoadPicture" + arg];
-        if (bare > 0 && full > 0 && bareCpu > 0)
-            std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f;  %8.3f ms / %8.3f ms = %.2f\n",
+        if (bare > 0 && full > 0 && bareCpu > 0 && floor > 0)
+            std::printf("  %4dx%-4d  %8.3f ms / %8.3f ms = %.2f;  %8.3f ms / %8.3f ms = %.2f;  "
+                        "%8.3f ms / %8.3f ms = %.2f\n",
                         kSizes[i].width, kSizes[i].height, full, bare, full / bare, fullCpu,
-                        bareCpu, fullCpu / bareCpu);
+                        bareCpu, fullCpu / bareCpu, full, floor, full / floor);
     }
     std::printf("\n");
     ReportCold(argv[0]);

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 dir=${QUARN_BENCH_DIR:-build-win32-bench}
 scripts/install-deps.sh
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCHMARKS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCHMARKS=ON \
+  -DQUARN_BUILD_MEDIUM=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target decode_benchmark
 
 # The Wine prefix and X server of the build folder, ended when the run ends.
