@@ -306,6 +306,9 @@ int RunColdChild(const std::string& strMode, const char* pszPath)
     std::ifstream in(pszPath, std::ios::binary);
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
+    // The launcher converts its first picture with its window, and so the display's cursor
+    // machinery, already made: on Windows the first cursor call alone loads the display driver.
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
     const auto start = std::chrono::steady_clock::now();
     if (strMode == "load")
     {
@@ -329,8 +332,14 @@ int RunColdChild(const std::string& strMode, const char* pszPath)
 // Runs this program again as a cold child and returns what it measured, in milliseconds.
 double MeasureCold(const char* pszSelf, const char* pszMode, const std::string& path)
 {
+#ifdef _WIN32
+    // cmd.exe drops the first and the last quote of the line, hence the outer pair.
+    const std::string strCommand =
+        std::string("\"\"") + pszSelf + "\" " + kColdOption + pszMode + " \"" + path + "\"\"";
+#else
     const std::string strCommand =
         std::string("'") + pszSelf + "' " + kColdOption + pszMode + " '" + path + "'";
+#endif
     FILE* pChild = popen(strCommand.c_str(), "r");
     if (pChild == nullptr)
         return -1;
