@@ -69,6 +69,7 @@ void Validate(Window& window, const RECT* pRect)
 
 HDC OpenDC(Window& window)
 {
+    WindowManager::Get().PrepareSurface(window);
     HDC hdc = QuarnCreateSurfaceDC(&window.m_surface);
     if (hdc)
         window.m_dcs.push_back(hdc);

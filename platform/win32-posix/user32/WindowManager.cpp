@@ -229,6 +229,14 @@ POINT WindowManager::GetClientOriginOnScreen(const Window& window) const
 
 void WindowManager::ResizeSurface(Window& window)
 {
+    // Nothing drawn and nothing drawing yet: the first device context makes the surface.
+    if (window.m_pixels.empty() && window.m_dcs.empty())
+        return;
+    PrepareSurface(window);
+}
+
+void WindowManager::PrepareSurface(Window& window)
+{
     const int nWidth = std::max(0, window.ClientWidth());
     const int nHeight = std::max(0, window.ClientHeight());
     QuarnSurface& surface = window.m_surface;

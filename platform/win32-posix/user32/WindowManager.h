@@ -44,8 +44,11 @@ public:
     WindowPtr GetTopLevel(WindowPtr pWindow) const;
     POINT GetClientOriginOnScreen(const Window& window) const;
 
-    // The client surface: resized with the window, drawn pixels shown on the host window.
+    // The client surface: made when a device context first opens on the window (a window
+    // created, sized and shown before it paints allocates once), resized with the window,
+    // drawn pixels shown on the host window.
     void ResizeSurface(Window& window);
+    void PrepareSurface(Window& window);
     void Present(Window& window, const RECT& rc);
 
     // Message queue.

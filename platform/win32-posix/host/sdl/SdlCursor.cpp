@@ -23,10 +23,11 @@ SDL_SystemCursor GetSdlCursor(HostCursor cursor)
 // comes and goes with every picture loaded. The video, once up, stays up, and so do these.
 SDL_Cursor* g_pCursors[SDL_NUM_SYSTEM_CURSORS] = {};
 
-// Until a first window is on screen no pointer shows a shape of ours, and making a cursor costs
-// more than the start-up's pictures (the theme's wait cursor is dozens of frames sent to the
-// server): the shape asked for meanwhile is only remembered.
-bool g_bWindowShown = false;
+// Until the pointer first comes over one of our windows it shows no shape of ours, and making a
+// cursor costs more than the start-up's pictures (the theme's cursors are read from disk, the
+// wait cursor's dozens of frames sent to the server): the shape asked for meanwhile is only
+// remembered, and the first window paints without waiting for it.
+bool g_bPointerCame = false;
 bool g_bPending = false;
 HostCursor g_pending = HostCursor::Arrow;
 
@@ -53,7 +54,7 @@ void SetSdlCursor(HostCursor cursor)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
-    if (!g_bWindowShown)
+    if (!g_bPointerCame)
     {
         g_pending = cursor;
         g_bPending = true;
@@ -64,9 +65,9 @@ void SetSdlCursor(HostCursor cursor)
 
 void ShowPendingSdlCursor()
 {
-    if (g_bWindowShown)
+    if (g_bPointerCame)
         return;
-    g_bWindowShown = true;
+    g_bPointerCame = true;
     if (g_bPending && SDL_WasInit(SDL_INIT_VIDEO))
         ApplySdlCursor(g_pending);
 }

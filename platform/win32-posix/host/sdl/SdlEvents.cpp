@@ -111,6 +111,9 @@ bool TranslateWindowEvent(const SDL_WindowEvent& sdlEvent, HostEvent* pEvent)
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pEvent->m_type = HostEventType::FocusLost;
             return true;
+        case SDL_WINDOWEVENT_ENTER:
+            ShowPendingSdlCursor();
+            return false;
         default:
             return false;
     }
@@ -130,6 +133,7 @@ bool TranslateEvent(const SDL_Event& sdlEvent, HostEvent* pEvent)
             pEvent->m_pWindow = FindSdlWindow(sdlEvent.window.windowID);
             return pEvent->m_pWindow && TranslateWindowEvent(sdlEvent.window, pEvent);
         case SDL_MOUSEMOTION:
+            ShowPendingSdlCursor();
             pEvent->m_type = HostEventType::MouseMove;
             pEvent->m_pWindow = FindSdlWindow(sdlEvent.motion.windowID);
             pEvent->m_x = sdlEvent.motion.x;

@@ -94,8 +94,6 @@ void SizeSdlWindow(HostWindow* pWindow, int nWidth, int nHeight)
 void ShowSdlWindow(HostWindow* pWindow, HostShow show)
 {
     SDL_Window* pSdl = pWindow->m_pSdl;
-    if (show != HostShow::Hide)
-        ShowPendingSdlCursor();
     switch (show)
     {
         case HostShow::Hide:
