@@ -1,4 +1,4 @@
-// Test helpers of the JPEG layer: libjpeg compression for fixtures, BMP bytes, djpeg.
+// Test helpers of the JPEG layer: libjpeg compression for fixtures, BMP parsing, djpeg.
 #include "JPEGTestSupport.h"
 
 #include "platform/afx/CException.h"

@@ -1,6 +1,6 @@
-// Helpers for the JPEG layer's tests: JPEG files made with libjpeg at test time, BMP file
-// images built and parsed byte by byte, a scratch folder, a djpeg runner, recorded message
-// boxes, and libjpeg objects driven under a COXJPEGProcessor.
+// Helpers for the JPEG layer's tests: JPEG files made with libjpeg at test time, the BMP files
+// the reader starts from, BMP files parsed byte by byte, a scratch folder, a djpeg runner, and
+// libjpeg objects driven under a COXJPEGProcessor.
 #pragma once
 
 #include "jpeg/COXJPEGException.h"
@@ -10,9 +10,6 @@
 #include "platform/afx/CMemFile.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/TempFolder.h"
-#ifndef _WIN32
-#include "tests/support/MessageBoxRecorder.h"
-#endif
 
 #include <cstdint>
 #include <string>
@@ -150,19 +147,6 @@ public:
 private:
     bool* m_pbClosed;
 };
-
-#ifndef _WIN32
-// Answers every message box with OK and keeps its text.
-class MessageBoxTexts : public MessageBoxRecorder
-{
-public:
-    MessageBoxTexts()
-    {
-        onBox = [this](const RecordedBox& box) { m_texts.push_back(box.text); };
-    }
-    std::vector<std::string> m_texts;
-};
-#endif
 
 // Runs f and reports whether it threw an E* (deleted here).
 template <class E, class F> bool ThrowsFramework(F&& f)
