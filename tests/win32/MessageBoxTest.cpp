@@ -4,6 +4,7 @@
 
 #include "platform/win32-posix/user32/MessageBoxButtons.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(MessageBoxTest, BoxDisablesItsOwnerWhileShown)
     MessageRecorder recorder;
     HWND hOwner = CreateRecordedWindow(200, 150);
     ASSERT_NE(nullptr, hOwner);
-    PumpMessages();
+    PumpPendingMessages();
     BOOL bOwnerEnabledInBox = TRUE;
     m_boxes.onBox = [&](const RecordedBox&) { bOwnerEnabledInBox = IsWindowEnabled(hOwner); };
     EXPECT_EQ(IDOK, MessageBoxA(hOwner, "Texte", "Titre", MB_OK));
