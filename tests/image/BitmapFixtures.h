@@ -88,9 +88,6 @@ public:
 
     std::string Write(const std::string& name, const Bytes& bytes) const
     {
-        std::string path = Path(name);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return WriteFile(name, std::string(bytes.begin(), bytes.end()));
     }
 };
