@@ -50,17 +50,7 @@ TEST(COXJPEGStream, OpenFailuresAreFileExceptions)
     {
         SCOPED_TRACE(c.name);
         COXJPEGStream stream(c.path.c_str());
-        int nCause = -1;
-        try
-        {
-            stream.Open(kReadFlags);
-        }
-        catch (CFileException* e)
-        {
-            nCause = e->m_cause;
-            e->Delete();
-        }
-        EXPECT_EQ(c.nCause, nCause);
+        EXPECT_EQ(c.nCause, CatchFileException([&] { stream.Open(kReadFlags); }).cause);
         EXPECT_EQ(nullptr, stream.GetFile());
     }
 }

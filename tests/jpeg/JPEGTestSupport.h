@@ -9,6 +9,7 @@
 #include "platform/afx/CFileException.h"
 #include "platform/afx/CMemFile.h"
 #include "tests/support/BmpBytes.h"
+#include "tests/support/FrameworkExceptions.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
@@ -147,21 +148,6 @@ public:
 private:
     bool* m_pbClosed;
 };
-
-// Runs f and reports whether it threw an E* (deleted here).
-template <class E, class F> bool ThrowsFramework(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 struct CaughtJPEG
 {
