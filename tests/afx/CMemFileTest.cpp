@@ -50,7 +50,7 @@ TEST(CMemFile, ReserveMakesRoomOnceWithoutChangingTheFile)
     EXPECT_EQ("abc" + rest, std::string(reinterpret_cast<const char*>(file.GetData()), 100));
     file.Reserve(10);
     EXPECT_EQ(112u, file.GetBufferSize()) << "a smaller reservation changes nothing";
-    EXPECT_TRUE(ThrowsMemoryException([&] { file.Reserve(0xFFFFFFFFu); }));
+    EXPECT_TRUE(ThrowsFramework<CMemoryException>([&] { file.Reserve(0xFFFFFFFFu); }));
     EXPECT_EQ(100u, file.GetLength());
 }
 
@@ -84,11 +84,11 @@ TEST(CMemFile, FailedGrowthThrowsMemoryExceptionAndLeavesFileIntact)
     const BYTE* pBefore = file.GetData();
 
     // Sizes whose rounding to the increment passes 32 bits.
-    EXPECT_TRUE(ThrowsMemoryException([&] { file.SetLength(0xFFFFFFFFu); }));
+    EXPECT_TRUE(ThrowsFramework<CMemoryException>([&] { file.SetLength(0xFFFFFFFFu); }));
     file.Seek(0x7FFFFFFF, CFile::begin);
     // The end, 2^31 - 1 + 2^31 + 1, is beyond 4 GB: refused before any byte is read.
     const BYTE byte = 0;
-    EXPECT_TRUE(ThrowsMemoryException([&] { file.Write(&byte, 0x80000001u); }));
+    EXPECT_TRUE(ThrowsFramework<CMemoryException>([&] { file.Write(&byte, 0x80000001u); }));
     file.SeekToBegin();
 
     EXPECT_EQ(4u, file.GetLength());

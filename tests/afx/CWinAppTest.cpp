@@ -3,6 +3,9 @@
 // user and owned by the main window.
 #include "AfxTestSupport.h"
 #include "WindowTestSupport.h"
+#ifndef _WIN32
+#include "tests/support/MessageBoxRecorder.h"
+#endif
 
 #include <string>
 #include <vector>
@@ -136,31 +139,10 @@ TEST(CWinApp, RunWithoutAMainWindowReturnsAtOnce)
 #ifndef _WIN32
 namespace
 {
-struct RecordedBox
-{
-    HWND hWnd;
-    std::string text;
-    std::string caption;
-    UINT uType;
-};
-std::vector<RecordedBox> g_boxes;
-
-int RecordBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
-    g_boxes.push_back({hWnd, lpText ? lpText : "(null)", lpCaption ? lpCaption : "(null)", uType});
-    return IDOK;
-}
-
 class MessageBoxTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_boxes.clear();
-        m_previous = QuarnSetMessageBoxHandler(RecordBox);
-    }
-    void TearDown() override { QuarnSetMessageBoxHandler(m_previous); }
-    QuarnMessageBoxHandler m_previous = nullptr;
+    MessageBoxRecorder m_boxes;
 };
 } // namespace
 
@@ -178,20 +160,20 @@ TEST_F(MessageBoxTest, AddsExclamationOnlyWhenNoIconIsAsked)
     };
     for (const Case& c : cases)
     {
-        g_boxes.clear();
+        m_boxes.boxes.clear();
         EXPECT_EQ(IDOK, AfxMessageBox("Mauvais param dans quarnsetup.lst", c.nType));
-        ASSERT_EQ(1u, g_boxes.size()) << "type " << c.nType;
-        EXPECT_EQ(c.uExpected, g_boxes[0].uType) << "type " << c.nType;
-        EXPECT_EQ(kProgramName, g_boxes[0].caption);
-        EXPECT_EQ("Mauvais param dans quarnsetup.lst", g_boxes[0].text);
-        EXPECT_EQ(nullptr, g_boxes[0].hWnd);
+        ASSERT_EQ(1u, m_boxes.boxes.size()) << "type " << c.nType;
+        EXPECT_EQ(c.uExpected, m_boxes.boxes[0].style) << "type " << c.nType;
+        EXPECT_EQ(kProgramName, m_boxes.boxes[0].caption);
+        EXPECT_EQ("Mauvais param dans quarnsetup.lst", m_boxes.boxes[0].text);
+        EXPECT_EQ(nullptr, m_boxes.boxes[0].owner);
     }
 
     CTestApp app("Lanceur");
-    g_boxes.clear();
+    m_boxes.boxes.clear();
     AfxMessageBox("x");
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ("Lanceur", g_boxes[0].caption) << "the application's own name when it has one";
+    ASSERT_EQ(1u, m_boxes.boxes.size());
+    EXPECT_EQ("Lanceur", m_boxes.boxes[0].caption) << "the application's own name when it has one";
 }
 
 TEST_F(MessageBoxTest, TheMainWindowOwnsTheBox)
@@ -202,8 +184,8 @@ TEST_F(MessageBoxTest, TheMainWindowOwnsTheBox)
     app.m_pMainWnd = &wnd;
     AfxMessageBox("avec fenêtre");
     app.m_pMainWnd = nullptr;
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ(wnd.m_hWnd, g_boxes[0].hWnd);
+    ASSERT_EQ(1u, m_boxes.boxes.size());
+    EXPECT_EQ(wnd.m_hWnd, m_boxes.boxes[0].owner);
 }
 
 TEST_F(MessageBoxTest, ReportErrorShowsTheExceptionText)
@@ -212,10 +194,10 @@ TEST_F(MessageBoxTest, ReportErrorShowsTheExceptionText)
     e.ReportError();
     CException silent;
     silent.ReportError(MB_OK | MB_ICONHAND);
-    ASSERT_EQ(2u, g_boxes.size());
-    EXPECT_EQ("un fichier non nommé contient un chemin non valide.", g_boxes[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), g_boxes[0].uType);
-    EXPECT_FALSE(g_boxes[1].text.empty()) << "an exception without text still says something";
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), g_boxes[1].uType);
+    ASSERT_EQ(2u, m_boxes.boxes.size());
+    EXPECT_EQ("un fichier non nommé contient un chemin non valide.", m_boxes.boxes[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), m_boxes.boxes[0].style);
+    EXPECT_FALSE(m_boxes.boxes[1].text.empty()) << "an exception without text still says something";
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), m_boxes.boxes[1].style);
 }
 #endif

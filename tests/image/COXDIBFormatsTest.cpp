@@ -110,7 +110,8 @@ Bytes Encode(const Layout& l)
                           Narrow(c.rgbBlue, masks.blue);
             if (l.bitCount == 32)
                 pixel |= DWORD(l.alpha) << 24 & ~(masks.red | masks.green | masks.blue);
-            PutLE(bytes, pixel, l.bitCount / 8);
+            for (int i = 0; i < l.bitCount / 8; ++i) // little-endian
+                bytes.push_back(BYTE(pixel >> (8 * i)));
         }
         bytes.resize(rowBytes, 0);
         f.bits.insert(f.bits.end(), bytes.begin(), bytes.end());

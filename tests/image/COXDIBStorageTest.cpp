@@ -2,6 +2,7 @@
 
 #include "image/COXDIB.h"
 #include "tests/image/BitmapFixtures.h"
+#include "tests/support/FrameworkExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -621,19 +622,13 @@ TEST(COXDIBWrite, FileExceptionReachesCallerWithBlockUnlocked)
     Bytes before = BlockBytes(dib);
     CFailingFile file(1);
     file.m_bFailWrites = true;
-    bool bThrown = false;
-    try
-    {
-        CArchive ar(&file, CArchive::store);
-        dib.Write(ar);
-        ar.Close();
-    }
-    catch (CFileException* e)
-    {
-        bThrown = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(bThrown);
+    EXPECT_TRUE(ThrowsFramework<CFileException>(
+        [&]
+        {
+            CArchive ar(&file, CArchive::store);
+            dib.Write(ar);
+            ar.Close();
+        }));
     EXPECT_EQ(LockCount(dib.GetDIBHandle()), 0u);
     EXPECT_EQ(BlockBytes(dib), before);
 }

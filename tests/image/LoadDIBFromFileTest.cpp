@@ -3,6 +3,9 @@
 #include "image/LoadDIBFromFile.h"
 #include "tests/image/BitmapFixtures.h"
 #include "tests/support/JpegBytes.h"
+#ifndef _WIN32
+#include "tests/support/MessageBoxRecorder.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -41,36 +44,13 @@ public:
     int m_nEnds = 0;
 };
 
-#ifndef _WIN32
-std::vector<std::string> g_boxes;
-
-int RecordBox(HWND, LPCSTR lpText, LPCSTR, UINT)
-{
-    g_boxes.push_back(lpText != nullptr ? lpText : "");
-    return IDOK;
-}
-#endif
-
 class LoadDIBFromFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-#ifndef _WIN32
-        g_boxes.clear();
-        m_previous = QuarnSetMessageBoxHandler(RecordBox);
-#endif
-    }
-    void TearDown() override
-    {
-#ifndef _WIN32
-        QuarnSetMessageBoxHandler(m_previous);
-#endif
-    }
     size_t BoxCount() const
     {
 #ifndef _WIN32
-        return g_boxes.size();
+        return m_boxes.boxes.size();
 #else
         return 0;
 #endif
@@ -78,7 +58,7 @@ protected:
 
     ScratchFolder m_folder;
 #ifndef _WIN32
-    QuarnMessageBoxHandler m_previous = nullptr;
+    MessageBoxRecorder m_boxes;
 #endif
 };
 
@@ -169,8 +149,8 @@ TEST_F(LoadDIBFromFileTest, UndecodableJpegGivesEmptyPictureAfterOneMessage)
     std::unique_ptr<COXDIB> pDIB(LoadDIBFromFile(path.c_str()));
     ASSERT_NE(pDIB, nullptr);
     EXPECT_TRUE(pDIB->IsEmpty());
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].rfind("Exception : ", 0), 0u) << g_boxes[0];
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text.rfind("Exception : ", 0), 0u) << m_boxes.boxes[0].text;
     EXPECT_EQ(app.m_nBegins, 1);
     EXPECT_EQ(app.m_nEnds, 1);
 }

@@ -87,10 +87,10 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 
 TEST(COXBMPStreamReader, TwentyFourBitRowsComeTopRowFirst)
 {
-    BMPFields fields; // 3 x 2, 40-byte header: rows of 9 bytes padded to 12
+    // 40-byte header: rows of 9 bytes padded to 12
     const Bytes file =
-        BuildBMP(fields, Concat({Row({1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE}),
-                                 Row({11, 12, 13, 14, 15, 16, 17, 18, 19, 0xEE, 0xEE, 0xEE})}));
+        BuildBmp(SmallBmp(Concat({Row({1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE}),
+                                  Row({11, 12, 13, 14, 15, 16, 17, 18, 19, 0xEE, 0xEE, 0xEE})})));
     const ReadResult r = ReadBMP(file, 1);
     ASSERT_FALSE(r.caught.bThrown) << r.caught.text;
     EXPECT_EQ(3u, r.nWidth);
@@ -122,17 +122,17 @@ TEST(COXBMPStreamReader, ColourMappedFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        BMPFields fields;
-        fields.nHeaderSize = c.nHeaderSize;
-        fields.nBitCount = 8;
-        fields.nColorsUsed = c.nColorsUsed;
-        fields.nColorEntries = c.nEntries;
-        fields.nGap = c.nGap;
-        fields.nXPelsPerMeter = 3937;
-        fields.nYPelsPerMeter = 1000;
         // Entry i is blue i, green 255 - i, red i / 2; index 200 lies past a 16-entry table.
         const uint8_t nLast = c.nEntries == 256 ? 255 : 200;
-        const Bytes file = BuildBMP(fields, Concat({Row({0, 5, nLast, 0}), Row({15, 1, 2, 0})}));
+        BmpFixture fields = SmallBmp(Concat({Row({0, 5, nLast, 0}), Row({15, 1, 2, 0})}));
+        fields.headerSize = c.nHeaderSize;
+        fields.bitCount = 8;
+        fields.clrUsed = c.nColorsUsed;
+        fields.colors = RampColors(c.nEntries);
+        fields.gap = Bytes(c.nGap, 0xAB);
+        fields.xPels = 3937;
+        fields.yPels = 1000;
+        const Bytes file = BuildBmp(fields);
         const ReadResult r = ReadBMP(file);
         ASSERT_FALSE(r.caught.bThrown) << r.caught.text;
         ASSERT_EQ(2u, r.rows.size());
@@ -180,13 +180,13 @@ TEST(COXBMPStreamReader, TraceCodeAndDensityOfEachHeader)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        BMPFields fields; // 3 x 2
-        fields.nHeaderSize = c.nHeaderSize;
-        fields.nBitCount = c.nBitCount;
-        fields.nColorEntries = c.nBitCount == 8 ? 256 : 0;
-        fields.nXPelsPerMeter = c.nXPels;
-        fields.nYPelsPerMeter = c.nYPels;
-        const ReadResult r = ReadBMP(BuildBMP(fields, Bytes(c.nBitCount == 8 ? 8 : 24, 1)), 1);
+        BmpFixture fields = SmallBmp(Bytes(c.nBitCount == 8 ? 8 : 24, 1));
+        fields.headerSize = c.nHeaderSize;
+        fields.bitCount = WORD(c.nBitCount);
+        fields.colors = RampColors(c.nBitCount == 8 ? 256 : 0);
+        fields.xPels = c.nXPels;
+        fields.yPels = c.nYPels;
+        const ReadResult r = ReadBMP(BuildBmp(fields), 1);
         ASSERT_FALSE(r.caught.bThrown) << r.caught.text;
         EXPECT_EQ(c.message, r.messages);
         EXPECT_EQ(c.nUnit, r.nDensityUnit);
@@ -201,71 +201,77 @@ TEST(COXBMPStreamReader, Refusals)
     struct Case
     {
         const char* name;
-        void (*edit)(BMPFields&);
+        void (*edit)(BmpFixture&);
         int nCode;
     };
     const Case cases[] = {
-        {"not BM", [](BMPFields& f) { f.signature[1] = 'A'; }, OXBMP_NOT_BMP},
-        {"header size 10", [](BMPFields& f) { f.nHeaderSize = 10; }, OXBMP_BAD_HEADER},
-        {"header size 52", [](BMPFields& f) { f.nHeaderSize = 52; }, OXBMP_BAD_HEADER},
-        {"header size 100", [](BMPFields& f) { f.nHeaderSize = 100; }, OXBMP_BAD_HEADER},
-        {"16 bits", [](BMPFields& f) { f.nBitCount = 16; }, OXBMP_BAD_DEPTH},
-        {"32 bits", [](BMPFields& f) { f.nBitCount = 32; }, OXBMP_BAD_DEPTH},
-        {"4 bits, core header",
-         [](BMPFields& f)
+        {"not BM", [](BmpFixture& f) { f.signature[1] = 'A'; }, OXBMP_NOT_BMP},
+        {"header size 10",
+         [](BmpFixture& f)
          {
-             f.nHeaderSize = 12;
-             f.nBitCount = 4;
+             f.headerSize = 10;
+             f.infoHeader = Bytes{10, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // its size and nothing else
+         },
+         OXBMP_BAD_HEADER},
+        {"header size 52", [](BmpFixture& f) { f.headerSize = 52; }, OXBMP_BAD_HEADER},
+        {"header size 100", [](BmpFixture& f) { f.headerSize = 100; }, OXBMP_BAD_HEADER},
+        {"16 bits", [](BmpFixture& f) { f.bitCount = 16; }, OXBMP_BAD_DEPTH},
+        {"32 bits", [](BmpFixture& f) { f.bitCount = 32; }, OXBMP_BAD_DEPTH},
+        {"4 bits, core header",
+         [](BmpFixture& f)
+         {
+             f.headerSize = 12;
+             f.bitCount = 4;
          },
          OXBMP_BAD_DEPTH},
-        {"2 planes", [](BMPFields& f) { f.nPlanes = 2; }, OXBMP_BAD_PLANES},
+        {"2 planes", [](BmpFixture& f) { f.planes = 2; }, OXBMP_BAD_PLANES},
         {"RLE 8",
-         [](BMPFields& f)
+         [](BmpFixture& f)
          {
-             f.nBitCount = 8;
-             f.nColorEntries = 256;
-             f.nCompression = 1;
+             f.bitCount = 8;
+             f.colors = RampColors(256);
+             f.compression = BI_RLE8;
          },
          OXBMP_COMPRESSED},
         {"257 colours used",
-         [](BMPFields& f)
+         [](BmpFixture& f)
          {
-             f.nBitCount = 8;
-             f.nColorsUsed = 257;
+             f.bitCount = 8;
+             f.clrUsed = 257;
          },
          OXBMP_BAD_COLORMAP},
         {"pixel offset inside the colour table",
-         [](BMPFields& f)
+         [](BmpFixture& f)
          {
-             f.nBitCount = 8;
-             f.nColorsUsed = 4;
-             f.nColorEntries = 4;
-             f.nDataOffset = 54 + 8;
+             f.bitCount = 8;
+             f.clrUsed = 4;
+             f.colors = RampColors(4);
+             f.offBitsShift = -8; // offset 54 + 8
          },
          OXBMP_BAD_HEADER},
-        {"pixel offset inside the header", [](BMPFields& f) { f.nDataOffset = 20; },
+        {"pixel offset inside the header", [](BmpFixture& f) { f.offBitsShift = 20 - 54; },
          OXBMP_BAD_HEADER},
-        {"width 0", [](BMPFields& f) { f.nWidth = 0; }, OXBMP_BAD_DIMENSIONS},
-        {"height 0", [](BMPFields& f) { f.nHeight = 0; }, OXBMP_BAD_DIMENSIONS},
-        {"negative width", [](BMPFields& f) { f.nWidth = -3; }, OXBMP_BAD_DIMENSIONS},
-        {"top-down file", [](BMPFields& f) { f.nHeight = -2; }, OXBMP_BAD_DIMENSIONS},
-        {"width times 3 past 32 bits", [](BMPFields& f) { f.nWidth = 0x55555556; },
+        {"width 0", [](BmpFixture& f) { f.width = 0; }, OXBMP_BAD_DIMENSIONS},
+        {"height 0", [](BmpFixture& f) { f.height = 0; }, OXBMP_BAD_DIMENSIONS},
+        {"negative width", [](BmpFixture& f) { f.width = -3; }, OXBMP_BAD_DIMENSIONS},
+        {"top-down file", [](BmpFixture& f) { f.height = -2; }, OXBMP_BAD_DIMENSIONS},
+        {"width times 3 past 32 bits", [](BmpFixture& f) { f.width = 0x55555556; },
          OXBMP_BAD_DIMENSIONS},
         {"core header width 0",
-         [](BMPFields& f)
+         [](BmpFixture& f)
          {
-             f.nHeaderSize = 12;
-             f.nWidth = 0;
+             f.headerSize = 12;
+             f.width = 0;
          },
          OXBMP_BAD_DIMENSIONS},
-        {"huge height", [](BMPFields& f) { f.nHeight = 0x7FFFFFFF; }, OXBMP_BAD_DIMENSIONS},
+        {"huge height", [](BmpFixture& f) { f.height = 0x7FFFFFFF; }, OXBMP_BAD_DIMENSIONS},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        BMPFields fields;
+        BmpFixture fields = SmallBmp(pixels);
         c.edit(fields);
-        const ReadResult r = ReadBMP(BuildBMP(fields, pixels));
+        const ReadResult r = ReadBMP(BuildBmp(fields));
         EXPECT_TRUE(r.caught.bThrown);
         EXPECT_EQ(c.nCode, r.caught.nCode);
         EXPECT_EQ("Bogus message code " + std::to_string(c.nCode), r.caught.text);
@@ -274,10 +280,10 @@ TEST(COXBMPStreamReader, Refusals)
 
 TEST(COXBMPStreamReader, TruncatedFilesEndWithInputEOF)
 {
-    BMPFields fields;
-    fields.nBitCount = 8;
-    fields.nColorEntries = 256;
-    const Bytes whole = BuildBMP(fields, Bytes(8, 1)); // 2 rows of 4 bytes
+    BmpFixture fields = SmallBmp(Bytes(8, 1)); // 2 rows of 4 bytes
+    fields.bitCount = 8;
+    fields.colors = RampColors(256);
+    const Bytes whole = BuildBmp(fields);
     const size_t nCuts[] = {0, 10, 14, 17, 30, 54, 54 + 500, whole.size() - 1};
     for (size_t nCut : nCuts)
     {
@@ -294,11 +300,11 @@ TEST(COXBMPStreamReader, TruncatedFilesEndWithInputEOF)
 // for the whole-image array before the first row read failed.
 TEST(COXBMPStreamReader, RowsPastTheEndOfTheFileAreRefusedBeforeAnyArray)
 {
-    BMPFields fields;
-    fields.nWidth = 65500;
-    fields.nHeight = 65500;
+    BmpFixture fields = SmallBmp(Bytes{'a', 'b', 'c'});
+    fields.width = 65500;
+    fields.height = 65500;
     CMemFile file;
-    FillMemFile(file, BuildBMP(fields, Bytes{'a', 'b', 'c'}));
+    FillMemFile(file, BuildBmp(fields));
     CompressSession session;
     COXBMPStream stream(&file);
     stream.InitInput(&session.cinfo);
@@ -309,9 +315,8 @@ TEST(COXBMPStreamReader, RowsPastTheEndOfTheFileAreRefusedBeforeAnyArray)
 
 TEST(COXBMPStreamReader, FileErrorWhileReadingRowsIsInputEOF)
 {
-    BMPFields fields;
     FailingMemFile file(FailingMemFile::fileError, 1 << 20);
-    FillMemFile(file, BuildBMP(fields, Bytes(24, 9)));
+    FillMemFile(file, BuildBmp(SmallBmp(Bytes(24, 9))));
     CompressSession session;
     COXBMPStream stream(&file);
     stream.InitInput(&session.cinfo);

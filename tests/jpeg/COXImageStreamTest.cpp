@@ -13,17 +13,10 @@ using jpegtest::FailingMemFile;
 TEST(COXImageStream, OpenWithoutFileOrPathThrowsBadPath)
 {
     COXBMPStream stream(nullptr);
-    try
-    {
-        stream.Open(CFile::modeCreate | CFile::modeWrite);
-        FAIL() << "no exception";
-    }
-    catch (CFileException* e)
-    {
-        EXPECT_EQ(int(CFileException::badPath), e->m_cause);
-        EXPECT_EQ(-1, e->m_lOsError);
-        e->Delete();
-    }
+    const CaughtFileError caught =
+        CatchFileException([&] { stream.Open(CFile::modeCreate | CFile::modeWrite); });
+    EXPECT_EQ(int(CFileException::badPath), caught.cause);
+    EXPECT_EQ(-1, caught.osError);
     EXPECT_EQ(nullptr, stream.GetFile());
     EXPECT_EQ(nullptr, stream.m_buffer);
     EXPECT_EQ(0u, stream.m_nBufferHeight);
@@ -44,8 +37,7 @@ TEST(COXImageStream, FileFromOutsideIsDetachedNeverClosed)
         EXPECT_EQ(nullptr, stream.GetFile());
 
         // Detached and without a path, the stream has nothing left to open.
-        EXPECT_TRUE(
-            jpegtest::ThrowsFramework<CFileException>([&] { stream.Open(CFile::modeRead); }));
+        EXPECT_TRUE(ThrowsFramework<CFileException>([&] { stream.Open(CFile::modeRead); }));
     }
     // Still open, contents and position kept, after the stream is gone.
     EXPECT_EQ(3u, file.GetLength());
@@ -82,16 +74,7 @@ TEST(COXImageStream, ByteIOAbsorbsFileExceptionsOnly)
 
     FailingMemFile full(FailingMemFile::memoryError, 0);
     COXBMPStream memoryStream(&full);
-    bool bCaught = false;
-    try
-    {
-        memoryStream.WriteBytes("a", 1);
-    }
-    catch (CMemoryException* e)
-    {
-        bCaught = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(bCaught) << "a memory exception must pass through WriteBytes";
+    EXPECT_TRUE(ThrowsFramework<CMemoryException>([&] { memoryStream.WriteBytes("a", 1); }))
+        << "a memory exception must pass through WriteBytes";
 }
 } // namespace

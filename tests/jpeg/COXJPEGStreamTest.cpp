@@ -50,17 +50,7 @@ TEST(COXJPEGStream, OpenFailuresAreFileExceptions)
     {
         SCOPED_TRACE(c.name);
         COXJPEGStream stream(c.path.c_str());
-        int nCause = -1;
-        try
-        {
-            stream.Open(kReadFlags);
-        }
-        catch (CFileException* e)
-        {
-            nCause = e->m_cause;
-            e->Delete();
-        }
-        EXPECT_EQ(c.nCause, nCause);
+        EXPECT_EQ(c.nCause, CatchFileException([&] { stream.Open(kReadFlags); }).cause);
         EXPECT_EQ(nullptr, stream.GetFile());
     }
 }
@@ -178,11 +168,11 @@ TEST(COXJPEGStream, SkipWithinTheBufferOnlyAdvances)
 TEST(COXJPEGStream, CompressesWhatTheBMPReaderDelivers)
 {
     const int nWidth = 16, nHeight = 16;
-    BMPFields fields;
-    fields.nWidth = nWidth;
-    fields.nHeight = nHeight;
-    fields.nXPelsPerMeter = 2835;
-    fields.nYPelsPerMeter = 2835;
+    BmpFixture fields;
+    fields.width = nWidth;
+    fields.height = nHeight;
+    fields.xPels = 2835;
+    fields.yPels = 2835;
     Bytes pixels;
     for (int y = 0; y < nHeight; ++y) // file order: bottom row first
         for (int x = 0; x < nWidth; ++x)
@@ -190,8 +180,9 @@ TEST(COXJPEGStream, CompressesWhatTheBMPReaderDelivers)
             const uint8_t nRed = y < nHeight / 2 ? 200 : 40; // bottom half red
             pixels.insert(pixels.end(), {uint8_t(20), uint8_t(90), nRed});
         }
+    fields.bits = pixels;
     CMemFile bmpFile;
-    FillMemFile(bmpFile, BuildBMP(fields, pixels));
+    FillMemFile(bmpFile, BuildBmp(fields));
 
     ScratchDir dir;
     {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #ifndef _WIN32
+#include "tests/support/MessageBoxRecorder.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ protected:
         EXPECT_EQ(0, COXJPEGProcessor::GetProcessorMap().GetCount()) << "entry left in the map";
     }
     ScratchDir m_dir;
-    MessageBoxTexts m_boxes;
+    MessageBoxRecorder m_boxes;
 };
 
 JPEGOptions Options(int w, int h, int components, int hs, int vs)
@@ -91,13 +92,13 @@ TEST_F(ConvertJPEGToBMPTest, PixelsMatchDjpeg)
         }
         const std::string path = m_dir.Path("in.jpg");
         WriteFileBytes(path, jpeg);
-        m_boxes.m_texts.clear();
+        m_boxes.boxes.clear();
 
         std::unique_ptr<CMemFile> pFile(ConvertJPEGToBMP(path.c_str()));
         ASSERT_NE(nullptr, pFile);
         EXPECT_EQ(c.bWarning ? std::vector<std::string>{"Premature end of JPEG file\n"}
                              : std::vector<std::string>{},
-                  m_boxes.m_texts);
+                  m_boxes.Texts());
         EXPECT_EQ(pFile->GetLength(), pFile->GetPosition()) << "position not at the end";
         EXPECT_EQ(16384u, pFile->GetGrowBytes());
 
@@ -161,14 +162,14 @@ TEST_F(ConvertJPEGToBMPTest, FailuresShowOneBoxAndReturnNull)
         SCOPED_TRACE(c.name);
         if (c.bCreate)
             WriteFileBytes(c.path, c.contents);
-        m_boxes.m_texts.clear();
+        m_boxes.boxes.clear();
         bool bDeleted = false;
         CMemFile* pResult = ConvertJPEGToBMP(
             c.path.c_str(), new FailingMemFile(FailingMemFile::fileError, 1u << 30, &bDeleted));
         EXPECT_EQ(nullptr, pResult);
         delete pResult;
         EXPECT_TRUE(bDeleted) << "memory file not released";
-        EXPECT_EQ(std::vector<std::string>{c.text}, m_boxes.m_texts);
+        EXPECT_EQ(std::vector<std::string>{c.text}, m_boxes.Texts());
     }
 }
 
@@ -184,7 +185,7 @@ TEST_F(ConvertJPEGToBMPTest, MemoryExceptionReleasesTheMemoryFile)
                                     new FailingMemFile(FailingMemFile::memoryError, 60, &bDeleted));
         }));
     EXPECT_TRUE(bDeleted) << "memory file leaked on the way out";
-    EXPECT_TRUE(m_boxes.m_texts.empty()) << "memory failures are the caller's to report";
+    EXPECT_TRUE(m_boxes.Texts().empty()) << "memory failures are the caller's to report";
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-// Test helpers of the JPEG layer: libjpeg compression for fixtures, BMP bytes, djpeg.
+// Test helpers of the JPEG layer: libjpeg compression for fixtures, BMP parsing, djpeg.
 #include "JPEGTestSupport.h"
 
 #include "platform/afx/CException.h"
@@ -40,12 +40,6 @@ Bytes Compress(jpeg_compress_struct& cinfo, const std::vector<JSAMPLE>& pixels, 
     jpeg_destroy_compress(&cinfo);
     std::free(pOut);
     return result;
-}
-
-void PutLE(Bytes& bytes, size_t nOffset, uint64_t nValue, int nSize)
-{
-    for (int i = 0; i < nSize; ++i)
-        bytes[nOffset + i] = static_cast<uint8_t>((nValue >> (8 * i)) & 0xFF);
 }
 
 uint32_t GetLE(const Bytes& bytes, size_t nOffset, int nSize)
@@ -116,52 +110,23 @@ Bytes MakeTablesOnlyJPEG()
     return result;
 }
 
-Bytes BuildBMP(const BMPFields& f, const Bytes& pixelData)
+BmpFixture SmallBmp(const Bytes& bits)
 {
-    const int nEntrySize = f.nHeaderSize == 12 ? 3 : 4;
-    const size_t nTable = size_t(f.nColorEntries) * nEntrySize;
-    Bytes bytes(14 + f.nHeaderSize + nTable + f.nGap, 0);
-    bytes[0] = static_cast<uint8_t>(f.signature[0]);
-    bytes[1] = static_cast<uint8_t>(f.signature[1]);
-    const int64_t nOffset =
-        f.nDataOffset >= 0 ? f.nDataOffset : int64_t(14 + f.nHeaderSize + nTable + f.nGap);
-    PutLE(bytes, 2, bytes.size() + pixelData.size(), 4);
-    PutLE(bytes, 10, uint64_t(nOffset), 4);
-    PutLE(bytes, 14, uint64_t(f.nHeaderSize), 4);
-    if (f.nHeaderSize == 12)
-    {
-        PutLE(bytes, 18, uint32_t(f.nWidth), 2);
-        PutLE(bytes, 20, uint32_t(f.nHeight), 2);
-        PutLE(bytes, 22, uint32_t(f.nPlanes), 2);
-        PutLE(bytes, 24, uint32_t(f.nBitCount), 2);
-    }
-    else if (f.nHeaderSize >= 40)
-    {
-        PutLE(bytes, 18, uint32_t(f.nWidth), 4);
-        PutLE(bytes, 22, uint32_t(f.nHeight), 4);
-        PutLE(bytes, 26, uint32_t(f.nPlanes), 2);
-        PutLE(bytes, 28, uint32_t(f.nBitCount), 2);
-        PutLE(bytes, 30, f.nCompression, 4);
-        PutLE(bytes, 38, uint32_t(f.nXPelsPerMeter), 4);
-        PutLE(bytes, 42, uint32_t(f.nYPelsPerMeter), 4);
-        PutLE(bytes, 46, uint32_t(f.nColorsUsed), 4);
-        // Fields past the Windows header: garbage that must be skipped.
-        for (int i = 54; i < 14 + f.nHeaderSize; ++i)
-            bytes[size_t(i)] = 0xEE;
-    }
-    for (int i = 0; i < f.nColorEntries; ++i)
-    {
-        const size_t p = 14 + size_t(f.nHeaderSize) + size_t(i) * nEntrySize;
-        bytes[p] = static_cast<uint8_t>(i);
-        bytes[p + 1] = static_cast<uint8_t>(255 - i);
-        bytes[p + 2] = static_cast<uint8_t>(i / 2);
-        if (nEntrySize == 4)
-            bytes[p + 3] = 0x77;
-    }
-    for (int i = 0; i < f.nGap; ++i)
-        bytes[14 + size_t(f.nHeaderSize) + nTable + size_t(i)] = 0xAB;
-    bytes.insert(bytes.end(), pixelData.begin(), pixelData.end());
-    return bytes;
+    BmpFixture fixture;
+    fixture.width = 3;
+    fixture.height = 2;
+    fixture.xPels = 0;
+    fixture.yPels = 0;
+    fixture.bits = bits;
+    return fixture;
+}
+
+std::vector<RGBQUAD> RampColors(int nEntries)
+{
+    std::vector<RGBQUAD> colors;
+    for (int i = 0; i < nEntries; ++i)
+        colors.push_back(RGBQUAD{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0x77});
+    return colors;
 }
 
 bool ParseBMP(const Bytes& bytes, ParsedBMP& bmp)

@@ -1,6 +1,6 @@
-// Helpers for the JPEG layer's tests: JPEG files made with libjpeg at test time, BMP file
-// images built and parsed byte by byte, a scratch folder, a djpeg runner, recorded message
-// boxes, and libjpeg objects driven under a COXJPEGProcessor.
+// Helpers for the JPEG layer's tests: JPEG files made with libjpeg at test time, the BMP files
+// the reader starts from, BMP files parsed byte by byte, a scratch folder, a djpeg runner, and
+// libjpeg objects driven under a COXJPEGProcessor.
 #pragma once
 
 #include "jpeg/COXJPEGException.h"
@@ -8,10 +8,9 @@
 #include "jpeg/COXJPEGStream.h"
 #include "platform/afx/CFileException.h"
 #include "platform/afx/CMemFile.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/FrameworkExceptions.h"
 #include "tests/support/TempFolder.h"
-#ifndef _WIN32
-#include "tests/support/MessageBoxRecorder.h"
-#endif
 
 #include <cstdint>
 #include <string>
@@ -41,25 +40,10 @@ Bytes MakeJPEG(const JPEGOptions& options);
 // SOI, tables and EOI, no frame.
 Bytes MakeTablesOnlyJPEG();
 
-struct BMPFields
-{
-    int nHeaderSize = 40; // 12, 40 or 64
-    int32_t nWidth = 3;
-    int32_t nHeight = 2;
-    int nPlanes = 1;
-    int nBitCount = 24;
-    uint32_t nCompression = 0;
-    int32_t nXPelsPerMeter = 0;
-    int32_t nYPelsPerMeter = 0;
-    int32_t nColorsUsed = 0;
-    int nColorEntries = 0;    // entries actually written into the file
-    int nGap = 0;             // bytes between the colour table and the pixels
-    int64_t nDataOffset = -1; // -1: computed from the above
-    char signature[2] = {'B', 'M'};
-};
-
-// Headers, colour table (entry i = blue i, green 255 - i, red i / 2), gap, then the given data.
-Bytes BuildBMP(const BMPFields& fields, const Bytes& pixelData);
+// 3 x 2 pixels of 24 bits without resolution: the BMP reader tests' starting point.
+BmpFixture SmallBmp(const Bytes& bits = Bytes());
+// Entry i is blue i, green 255 - i, red i / 2, reserved 0x77.
+std::vector<RGBQUAD> RampColors(int nEntries);
 
 struct ParsedBMP
 {
@@ -164,34 +148,6 @@ public:
 private:
     bool* m_pbClosed;
 };
-
-#ifndef _WIN32
-// Answers every message box with OK and keeps its text.
-class MessageBoxTexts : public MessageBoxRecorder
-{
-public:
-    MessageBoxTexts()
-    {
-        onBox = [this](const RecordedBox& box) { m_texts.push_back(box.text); };
-    }
-    std::vector<std::string> m_texts;
-};
-#endif
-
-// Runs f and reports whether it threw an E* (deleted here).
-template <class E, class F> bool ThrowsFramework(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (E* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 struct CaughtJPEG
 {

@@ -1,12 +1,12 @@
 // Program-folder paths: joining, splitting, existence, and independence from the current folder.
 
 #include "launcher/ProgramPaths.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace
@@ -101,9 +101,8 @@ TEST(ProgramPaths, LongPathsAreRefusedSafely)
 
 TEST(FileExists, FilesAndFoldersButNotEmpty)
 {
-    std::random_device rd;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quarn-paths-" + std::to_string(rd()));
+    const TempFolder folder("quarn-paths-");
+    const std::filesystem::path& dir = folder.Folder();
     std::filesystem::create_directories(dir / "sub");
     std::ofstream((dir / "file.txt").string()) << "x";
 
@@ -125,7 +124,6 @@ TEST(FileExists, FilesAndFoldersButNotEmpty)
         EXPECT_EQ(FileExists(c.path.c_str()), c.expected);
     }
     EXPECT_FALSE(FileExists(nullptr));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(GetProgramFilePath, BesideTheExecutableWhateverTheCurrentFolder)

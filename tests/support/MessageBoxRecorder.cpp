@@ -17,6 +17,14 @@ MessageBoxRecorder::~MessageBoxRecorder()
     s_pCurrent = m_pOuter;
 }
 
+std::vector<std::string> MessageBoxRecorder::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : boxes)
+        texts.push_back(box.text);
+    return texts;
+}
+
 int MessageBoxRecorder::Record(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     const RecordedBox box{hWnd, lpCaption != nullptr ? lpCaption : "",

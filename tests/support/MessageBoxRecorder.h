@@ -27,6 +27,9 @@ public:
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
+    // The boxes' texts, in order.
+    std::vector<std::string> Texts() const;
+
     std::vector<RecordedBox> boxes;
     std::function<void(const RecordedBox&)> onBox;
     int answer;

@@ -1,5 +1,6 @@
 #include "tests/support/PictureCompare.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,8 @@ testing::AssertionResult SamePicture(const Picture& actual, const Picture& expec
                                          ("quarn-picture-mismatch-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string file = name;
-    for (char& c : file)
-        if (c == '/' || c == '\\' || c == ':')
+    for (char& c : file) // a file name on every system
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
             c = '_';
     const std::string actualPath = (folder / (file + "-actual.ppm")).string();
     const std::string expectedPath = (folder / (file + "-expected.ppm")).string();

@@ -32,11 +32,12 @@ std::string TempFolder::Path(const std::string& relative) const
     return relative.empty() ? m_root.string() : (m_root / relative).string();
 }
 
-void TempFolder::WriteFile(const std::string& relative, const std::string& bytes) const
+std::string TempFolder::WriteFile(const std::string& relative, const std::string& bytes) const
 {
     const std::filesystem::path path = m_root / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
 }
 
 std::string TempFolder::ReadText(const std::string& relative) const

@@ -19,8 +19,8 @@ public:
     std::string Root() const { return m_root.string(); }
     const std::filesystem::path& Folder() const { return m_root; }
 
-    // Creates or replaces a file, with the folders leading to it.
-    void WriteFile(const std::string& relative, const std::string& bytes) const;
+    // Creates or replaces a file, with the folders leading to it; returns its path.
+    std::string WriteFile(const std::string& relative, const std::string& bytes) const;
     // What a file holds; empty when it cannot be read.
     std::string ReadText(const std::string& relative) const;
     bool Exists(const std::string& relative) const;

@@ -3,6 +3,7 @@
 // nested loops, timers inside the loop, subclassing, and message boxes modal to their owner.
 #include "RunningUnderWine.h"
 #include "WindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ protected:
         m_hOwner = CreateRecordedWindow(200, 150);
         ASSERT_NE(nullptr, m_hOwner);
         m_state.hOwner = m_hOwner;
-        PumpMessages();
+        PumpPendingMessages();
     }
     void TearDown() override
     {

@@ -1,5 +1,5 @@
 // Test pictures for the GDI tests: indexed pictures encoded as DIBs of any bit depth, expected
-// canvases, and an exact comparison that writes both pictures as PPM files when they differ.
+// canvases, and their exact comparison with a surface.
 // Win32 calls only, so the same tests run on our subset and on Windows.
 #pragma once
 
@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -237,53 +233,8 @@ struct Canvas
     }
 };
 
-inline std::string WritePpm(const std::string& name, int width, int height,
-                            const std::vector<COLORREF>& pixels)
-{
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "quarn-gdi-tests";
-    fs::create_directories(dir);
-    std::string file = name;
-    for (char& c : file)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    const fs::path path = dir / (file + ".ppm");
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << ' ' << height << "\n255\n";
-    for (COLORREF c : pixels)
-    {
-        const char rgb[3] = {char(GetRValue(c)), char(GetGValue(c)), char(GetBValue(c))};
-        out.write(rgb, 3);
-    }
-    return path.string();
-}
-
-// Compares the whole surface with the canvas; on a difference names the first differing pixel
-// and writes both pictures to disk.
-inline void ExpectSurface(const MemorySurface& surface, const Canvas& expected,
-                          const std::string& name)
-{
-    std::vector<COLORREF> actual;
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            actual.push_back(surface.At(x, y));
-    for (size_t i = 0; i < actual.size(); ++i)
-    {
-        if (actual[i] == expected.pixels[i])
-            continue;
-        const std::string actualPath =
-            WritePpm(name + "-actual", surface.width(), surface.height(), actual);
-        const std::string expectedPath =
-            WritePpm(name + "-expected", surface.width(), surface.height(), expected.pixels);
-        char message[160];
-        std::snprintf(message, sizeof message,
-                      "first difference at (%d, %d): expected 0x%06X, actual 0x%06X",
-                      int(i % surface.width()), int(i / surface.width()),
-                      unsigned(expected.pixels[i]), unsigned(actual[i]));
-        ADD_FAILURE() << name << ": " << message << "\n  actual:   " << actualPath
-                      << "\n  expected: " << expectedPath;
-        return;
-    }
-}
+// Compares the whole surface with the canvas exactly; on a difference names the first differing
+// pixel and keeps both pictures on disk.
+void ExpectSurface(const MemorySurface& surface, const Canvas& expected, const std::string& name);
 
 } // namespace gditest

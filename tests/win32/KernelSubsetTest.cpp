@@ -3,6 +3,7 @@
 // cut, backslashes of POSIX names kept. Linux only.
 #include "KernelTempFolder.h"
 #include "platform/win32-posix/testhooks/TestHooks.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -156,14 +157,10 @@ TEST(KernelSubsetTest, ReportedPathsKeepTheBackslashesOfNames)
         EXPECT_EQ(strName, ReadSmallFile(std::string(szCurrent) + "\\res\\x.txt"));
 
         char szSystem[1024] = "";
-        const char* pszSavedSystem = std::getenv("QUARN_SYSTEM_DIR");
-        const std::string strSavedSystem = pszSavedSystem != nullptr ? pszSavedSystem : "";
-        setenv("QUARN_SYSTEM_DIR", (strPosix + "/res").c_str(), 1);
-        GetSystemDirectoryA(szSystem, sizeof(szSystem));
-        if (pszSavedSystem != nullptr)
-            setenv("QUARN_SYSTEM_DIR", strSavedSystem.c_str(), 1);
-        else
-            unsetenv("QUARN_SYSTEM_DIR");
+        {
+            const ScopedEnvironment system("QUARN_SYSTEM_DIR", strPosix + "/res");
+            GetSystemDirectoryA(szSystem, sizeof(szSystem));
+        }
         EXPECT_EQ(strName, ReadSmallFile(std::string(szSystem) + "\\x.txt"));
     }
 }

@@ -3,6 +3,8 @@
 #include "WindowTestSupport.h"
 
 #include "platform/win32-posix/user32/MessageBoxButtons.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +15,6 @@
 namespace
 {
 
-struct RecordedBox
-{
-    HWND hWnd;
-    std::string strText;
-    std::string strCaption;
-    UINT uType;
-};
-
-std::vector<RecordedBox> g_boxes;
-int g_nAnswer = IDOK;
-
-int RecordBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
-    g_boxes.push_back({hWnd, lpText, lpCaption, uType});
-    return g_nAnswer;
-}
-
 int OtherHandler(HWND, LPCSTR, LPCSTR, UINT)
 {
     return IDABORT;
@@ -38,34 +23,31 @@ int OtherHandler(HWND, LPCSTR, LPCSTR, UINT)
 class MessageBoxTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_boxes.clear();
-        m_previous = QuarnSetMessageBoxHandler(RecordBox);
-    }
-    void TearDown() override { QuarnSetMessageBoxHandler(m_previous); }
-    QuarnMessageBoxHandler m_previous = nullptr;
+    MessageBoxRecorder m_boxes;
 };
 
 TEST_F(MessageBoxTest, HandlerReceivesEveryBoxAndAnswersIt)
 {
-    g_nAnswer = IDNO;
+    m_boxes.answer = IDNO;
     const char* pszUtf8 = "Le fichier \xC2\xAB"
                           "catalogue.chm\xC2\xBB est introuvable. R\xC3\xA9installez.";
     EXPECT_EQ(IDNO, MessageBoxA(nullptr, pszUtf8, "Quarn", MB_YESNO | MB_ICONQUESTION));
-    g_nAnswer = IDOK;
+    m_boxes.answer = IDOK;
     EXPECT_EQ(IDOK, MessageBoxA(nullptr, nullptr, nullptr, MB_OK | MB_ICONHAND));
 
-    ASSERT_EQ(2u, g_boxes.size());
-    EXPECT_EQ(pszUtf8, g_boxes[0].strText) << "UTF-8 passes unchanged";
-    EXPECT_EQ("Quarn", g_boxes[0].strCaption);
-    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), g_boxes[0].uType);
-    EXPECT_EQ("", g_boxes[1].strText);
-    EXPECT_EQ("Erreur", g_boxes[1].strCaption) << "the default caption of a French Windows";
+    ASSERT_EQ(2u, m_boxes.boxes.size());
+    EXPECT_EQ(pszUtf8, m_boxes.boxes[0].text) << "UTF-8 passes unchanged";
+    EXPECT_EQ("Quarn", m_boxes.boxes[0].caption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), m_boxes.boxes[0].style);
+    EXPECT_EQ("", m_boxes.boxes[1].text);
+    EXPECT_EQ("Erreur", m_boxes.boxes[1].caption) << "the default caption of a French Windows";
 
-    EXPECT_EQ(&RecordBox, QuarnSetMessageBoxHandler(OtherHandler));
+    const QuarnMessageBoxHandler recording = QuarnSetMessageBoxHandler(OtherHandler);
     EXPECT_EQ(IDABORT, MessageBoxA(nullptr, "x", "y", MB_ABORTRETRYIGNORE));
-    EXPECT_EQ(2u, g_boxes.size()) << "the replaced handler is no longer called";
+    EXPECT_EQ(2u, m_boxes.boxes.size()) << "the replaced handler is no longer called";
+    ASSERT_NE(nullptr, recording);
+    recording(nullptr, "z", "w", MB_OK);
+    EXPECT_EQ(3u, m_boxes.boxes.size()) << "setting a handler returns the one it replaces";
 }
 
 TEST(MessageBoxButtonsTest, EachStyleHasItsFrenchButtons)
@@ -101,7 +83,7 @@ TEST(MessageBoxButtonsTest, EachStyleHasItsFrenchButtons)
 TEST_F(MessageBoxTest, UnknownStyleShowsNothing)
 {
     EXPECT_EQ(0, MessageBoxA(nullptr, "x", "y", 0x7));
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
 TEST(MessageBoxDeathTest, WithoutADisplayTheBoxGoesToStderrAndTheFirstButtonAnswers)
@@ -122,19 +104,11 @@ TEST_F(MessageBoxTest, BoxDisablesItsOwnerWhileShown)
     MessageRecorder recorder;
     HWND hOwner = CreateRecordedWindow(200, 150);
     ASSERT_NE(nullptr, hOwner);
-    PumpMessages();
-    static HWND s_hOwner;
-    static BOOL s_bOwnerEnabledInBox;
-    s_hOwner = hOwner;
-    s_bOwnerEnabledInBox = TRUE;
-    QuarnSetMessageBoxHandler(
-        [](HWND, LPCSTR, LPCSTR, UINT)
-        {
-            s_bOwnerEnabledInBox = IsWindowEnabled(s_hOwner);
-            return IDOK;
-        });
+    PumpPendingMessages();
+    BOOL bOwnerEnabledInBox = TRUE;
+    m_boxes.onBox = [&](const RecordedBox&) { bOwnerEnabledInBox = IsWindowEnabled(hOwner); };
     EXPECT_EQ(IDOK, MessageBoxA(hOwner, "Texte", "Titre", MB_OK));
-    EXPECT_FALSE(s_bOwnerEnabledInBox);
+    EXPECT_FALSE(bOwnerEnabledInBox);
     EXPECT_TRUE(IsWindowEnabled(hOwner));
     DestroyWindow(hOwner);
 }

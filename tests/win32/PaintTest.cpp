@@ -1,6 +1,7 @@
 // Conformance of painting: paint messages from invalid regions, BeginPaint's erase and
 // validation, the class background, and drawing through GetDC landing on the window.
 #include "WindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,14 @@ TEST(PaintTest, ShowingPaintsTheWholeClientArea)
     PaintLog log;
     recorder.m_hook = MakePainter(log, -1);
     HWND hWnd = CreateRecordedWindow(64, 32);
-    PumpMessages();
+    PumpPendingMessages();
     ASSERT_FALSE(log.m_paints.empty());
     EXPECT_EQ(0, log.m_paints[0].left);
     EXPECT_EQ(0, log.m_paints[0].top);
     EXPECT_EQ(64, log.m_paints[0].right);
     EXPECT_EQ(32, log.m_paints[0].bottom);
     const size_t nPaints = log.m_paints.size();
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(nPaints, log.m_paints.size()); // nothing invalid, no more paint
     DestroyWindow(hWnd);
 }
@@ -63,7 +64,7 @@ TEST(PaintTest, InvalidateRectCausesOnePaintOfTheUnion)
     PaintLog log;
     recorder.m_hook = MakePainter(log, 1);
     HWND hWnd = CreateRecordedWindow(100, 100);
-    PumpMessages();
+    PumpPendingMessages();
     log.m_paints.clear();
     log.m_erases.clear();
     const RECT rcA = {10, 10, 20, 20};
@@ -72,7 +73,7 @@ TEST(PaintTest, InvalidateRectCausesOnePaintOfTheUnion)
     InvalidateRect(hWnd, &rcB, FALSE);
     RECT rcUpdate;
     ASSERT_TRUE(GetUpdateRect(hWnd, &rcUpdate, FALSE));
-    PumpMessages();
+    PumpPendingMessages();
     ASSERT_EQ(1u, log.m_paints.size());
     EXPECT_EQ(10, log.m_paints[0].left);
     EXPECT_EQ(5, log.m_paints[0].top);
@@ -83,7 +84,7 @@ TEST(PaintTest, InvalidateRectCausesOnePaintOfTheUnion)
     // Validated regions produce no paint.
     InvalidateRect(hWnd, nullptr, TRUE);
     ValidateRect(hWnd, nullptr);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(1u, log.m_paints.size());
     DestroyWindow(hWnd);
 }
@@ -106,11 +107,11 @@ TEST(PaintTest, EraseFlagTellsWhetherTheBackgroundWasErased)
         PaintLog log;
         recorder.m_hook = MakePainter(log, test.nEraseAnswer);
         HWND hWnd = CreateRecordedWindow(10, 10);
-        PumpMessages();
+        PumpPendingMessages();
         log.m_erases.clear();
         recorder.m_messages.clear();
         InvalidateRect(hWnd, nullptr, TRUE);
-        PumpMessages();
+        PumpPendingMessages();
         ASSERT_EQ(1u, log.m_erases.size()) << test.nEraseAnswer;
         EXPECT_EQ(1u, recorder.Of(WM_ERASEBKGND).size()) << test.nEraseAnswer;
         EXPECT_EQ(test.bExpectedErase, log.m_erases[0]) << test.nEraseAnswer;
@@ -132,7 +133,7 @@ TEST(PaintTest, ClassBrushErasesAndHandledEraseKeepsThePixels)
     PaintLog log;
     recorder.m_hook = MakePainter(log, -1);
     HWND hWnd = CreateRecordedWindow(16, 16);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(RGB(0, 0, 0), ReadPixel(hWnd, 3, 3)); // the black class brush
 
     HDC hdc = GetDC(hWnd);
@@ -144,13 +145,13 @@ TEST(PaintTest, ClassBrushErasesAndHandledEraseKeepsThePixels)
     // A window whose erase says "done" without drawing keeps what it had.
     recorder.m_hook = MakePainter(log, 1);
     InvalidateRect(hWnd, nullptr, TRUE);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(RGB(200, 100, 50), ReadPixel(hWnd, 3, 3));
 
     // The default erase paints the class brush again.
     recorder.m_hook = MakePainter(log, -1);
     InvalidateRect(hWnd, nullptr, TRUE);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(RGB(0, 0, 0), ReadPixel(hWnd, 3, 3));
     DestroyWindow(hWnd);
 }

@@ -3,6 +3,7 @@
 // and no child left as a zombie. Linux only: the programs are #! scripts and the opener is a
 // recording xdg-open put first in PATH.
 #include "ShellTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,6 @@ exit 7
 const char kWaitingProgram[] = R"(while [ ! -e "$0.go" ]; do sleep 0.01; done
 echo ended > "$0.ended"
 )";
-
-struct RecordedBox
-{
-    HWND hWnd;
-    std::string strText;
-    std::string strCaption;
-    UINT uType;
-};
-
-std::vector<RecordedBox> g_boxes;
-
-int RecordBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
-    g_boxes.push_back({hWnd, lpText, lpCaption, uType});
-    return IDOK;
-}
 
 std::vector<std::string> SplitLines(const std::string& strText)
 {
@@ -102,8 +87,6 @@ class ShellExecuteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_boxes.clear();
-        m_previousHandler = QuarnSetMessageBoxHandler(RecordBox);
         m_folder.MakeFolder("work");
         m_folder.MakeFolder("bin");
         WriteScript(m_folder, "bin/xdg-open",
@@ -111,7 +94,6 @@ protected:
         WriteScript(m_folder, "prog.sh", kRecordingProgram);
         WriteScript(m_folder, "waiter.sh", kWaitingProgram);
     }
-    void TearDown() override { QuarnSetMessageBoxHandler(m_previousHandler); }
 
     std::string OpenedLog() const { return m_folder.Path() + "/opened.txt"; }
     std::string PosixPath(const std::string& strName) const
@@ -132,7 +114,7 @@ protected:
 
     KernelTempFolder m_folder;
     ScopedEnvironment m_path{"PATH", PrependToPath(m_folder.Path() + "/bin").c_str()};
-    QuarnMessageBoxHandler m_previousHandler = nullptr;
+    MessageBoxRecorder m_boxes;
 };
 
 TEST_F(ShellExecuteTest, ProgramsStartWithTheirArgumentsInTheirFolderAndAreWaitedFor)
@@ -180,7 +162,7 @@ TEST_F(ShellExecuteTest, ProgramsStartWithTheirArgumentsInTheirFolderAndAreWaite
             c.strExpectedFolder, "3", "6", "one", "two words", "a;b", "$HOME", "x\"y", "*"};
         EXPECT_EQ(expected, SplitLines(ReadTextFile(PosixPath("prog.sh.out")).value_or("")));
     }
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
 TEST_F(ShellExecuteTest, ARunningProgramIsSignalledOnlyOnceItEnds)
@@ -233,7 +215,7 @@ TEST_F(ShellExecuteTest, FailuresShowTheFrenchBoxThenSetTheError)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        g_boxes.clear();
+        m_boxes.boxes.clear();
         SHELLEXECUTEINFOA info = MakeInfo(c.strFile, SEE_MASK_NOCLOSEPROCESS);
         info.hwnd = kOwner;
         info.lpVerb = c.pszVerb;
@@ -242,20 +224,20 @@ TEST_F(ShellExecuteTest, FailuresShowTheFrenchBoxThenSetTheError)
         EXPECT_EQ(c.dwError, GetLastError());
         EXPECT_EQ(c.nResult, reinterpret_cast<UINT_PTR>(info.hInstApp));
         EXPECT_EQ(nullptr, info.hProcess);
-        ASSERT_EQ(1u, g_boxes.size());
-        EXPECT_EQ(kOwner, g_boxes[0].hWnd);
-        EXPECT_EQ(c.strFile, g_boxes[0].strCaption);
-        EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), g_boxes[0].uType);
-        EXPECT_EQ(0u, g_boxes[0].strText.find(c.pszTextStart)) << g_boxes[0].strText;
-        EXPECT_NE(std::string::npos, g_boxes[0].strText.find("«\u00A0" + c.strFile + "\u00A0»"))
-            << g_boxes[0].strText;
+        ASSERT_EQ(1u, m_boxes.boxes.size());
+        EXPECT_EQ(kOwner, m_boxes.boxes[0].owner);
+        EXPECT_EQ(c.strFile, m_boxes.boxes[0].caption);
+        EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), m_boxes.boxes[0].style);
+        EXPECT_EQ(0u, m_boxes.boxes[0].text.find(c.pszTextStart)) << m_boxes.boxes[0].text;
+        EXPECT_NE(std::string::npos, m_boxes.boxes[0].text.find("«\u00A0" + c.strFile + "\u00A0»"))
+            << m_boxes.boxes[0].text;
 
         info.fMask |= SEE_MASK_FLAG_NO_UI;
         EXPECT_FALSE(ShellExecuteExA(&info));
         EXPECT_EQ(c.dwError, GetLastError());
         EXPECT_EQ(reinterpret_cast<HINSTANCE>(c.nResult),
                   ShellExecuteA(kOwner, c.pszVerb, c.strFile.c_str(), nullptr, nullptr, kShow));
-        EXPECT_EQ(1u, g_boxes.size()) << "no box without user interface";
+        EXPECT_EQ(1u, m_boxes.boxes.size()) << "no box without user interface";
     }
 }
 
@@ -296,7 +278,7 @@ TEST_F(ShellExecuteTest, DocumentsFoldersLinksAndHostNamesGoToTheOpener)
                   ShellExecuteA(nullptr, "open", "www.example.fr", nullptr, nullptr, kShow)),
               32u);
     EXPECT_EQ(nOpened + 1, SplitLines(WaitForLines(OpenedLog(), nOpened + 1)).size());
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
 TEST_F(ShellExecuteTest, WithoutAnOpenerNoProgramIsAssociated)
@@ -309,8 +291,8 @@ TEST_F(ShellExecuteTest, WithoutAnOpenerNoProgramIsAssociated)
     EXPECT_FALSE(ShellExecuteExA(&info));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_ASSOCIATION), GetLastError());
     EXPECT_EQ(static_cast<UINT_PTR>(SE_ERR_NOASSOC), reinterpret_cast<UINT_PTR>(info.hInstApp));
-    ASSERT_EQ(1u, g_boxes.size());
-    EXPECT_EQ(0u, g_boxes[0].strText.find("Aucun programme")) << g_boxes[0].strText;
+    ASSERT_EQ(1u, m_boxes.boxes.size());
+    EXPECT_EQ(0u, m_boxes.boxes[0].text.find("Aucun programme")) << m_boxes.boxes[0].text;
 }
 
 TEST_F(ShellExecuteTest, NoChildIsLeftAsAZombie)

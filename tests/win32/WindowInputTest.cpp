@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/win32-posix/testhooks/TestHooks.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ TEST(WindowInputTest, DisabledWindowDropsInput)
 {
     MessageRecorder recorder;
     HWND hWnd = CreateRecordedWindow(200, 100);
-    PumpMessages();
+    PumpPendingMessages();
     recorder.m_messages.clear();
     ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34)));
     ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(12, 34)));
-    PumpMessages();
+    PumpPendingMessages();
     std::vector<RecordedMessage> downs = recorder.Of(WM_LBUTTONDOWN);
     ASSERT_EQ(1u, downs.size());
     EXPECT_EQ(12, GET_X_LPARAM(downs[0].lParam));
@@ -31,9 +32,9 @@ TEST(WindowInputTest, DisabledWindowDropsInput)
     recorder.m_messages.clear();
     QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     QuarnSimulateInput(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    PumpMessages();
+    PumpPendingMessages();
     EnableWindow(hWnd, TRUE);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_TRUE(recorder.Of(WM_LBUTTONDOWN).empty());
     EXPECT_TRUE(recorder.Of(WM_KEYDOWN).empty());
     DestroyWindow(hWnd);
@@ -43,12 +44,12 @@ TEST(WindowInputTest, DoubleClickIsTwoButtonDownsWithoutDblClks)
 {
     MessageRecorder recorder;
     HWND hWnd = CreateRecordedWindow(50, 50);
-    PumpMessages();
+    PumpPendingMessages();
     recorder.m_messages.clear();
     QuarnSimulateInput(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     QuarnSimulateInput(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     QuarnSimulateInput(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(2u, recorder.Of(WM_LBUTTONDOWN).size());
     EXPECT_TRUE(recorder.Of(WM_LBUTTONDBLCLK).empty());
     DestroyWindow(hWnd);
@@ -58,9 +59,9 @@ TEST(WindowInputTest, AltF4FromTheKeyboardClosesTheWindow)
 {
     MessageRecorder recorder;
     HWND hWnd = CreateRecordedWindow(50, 50);
-    PumpMessages();
+    PumpPendingMessages();
     ASSERT_TRUE(QuarnSimulateInput(hWnd, WM_SYSKEYDOWN, VK_F4, 0));
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_FALSE(IsWindow(hWnd));
     ASSERT_EQ(1u, recorder.Of(WM_SYSKEYDOWN).size());
     EXPECT_EQ(static_cast<WPARAM>(VK_F4), recorder.Of(WM_SYSKEYDOWN)[0].wParam);

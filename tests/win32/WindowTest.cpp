@@ -2,6 +2,7 @@
 // close chain, subclassing, the quit message and dropped input for disabled windows.
 #include "RunningUnderWine.h"
 #include "WindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST(WindowTest, PostedMessagesComeBackInOrder)
 {
     MessageRecorder recorder;
     HWND hWnd = CreateRecordedWindow(20, 20);
-    PumpMessages();
+    PumpPendingMessages();
     ASSERT_TRUE(PostMessageA(hWnd, WM_APP, 1, 0));
     ASSERT_TRUE(PostMessageA(hWnd, WM_APP + 1, 2, 0));
     MSG msg;
@@ -280,7 +281,7 @@ TEST(WindowTest, DefaultProcessingClosesAndDestroys)
         HWND hWnd = CreateRecordedWindow(20, 20);
         ASSERT_NE(nullptr, hWnd) << test.pszName;
         PostMessageA(hWnd, test.uMsg, test.wParam, test.lParam);
-        PumpMessages();
+        PumpPendingMessages();
         EXPECT_FALSE(IsWindow(hWnd)) << test.pszName;
         EXPECT_GE(recorder.IndexOf(WM_CLOSE), 0) << test.pszName;
         EXPECT_LT(recorder.IndexOf(WM_CLOSE), recorder.IndexOf(WM_DESTROY)) << test.pszName;
@@ -293,7 +294,7 @@ TEST(WindowTest, WindowThatHandlesCloseStaysOpen)
     recorder.m_hook = [](HWND, UINT uMsg, WPARAM, LPARAM, LRESULT*) { return uMsg == WM_CLOSE; };
     HWND hWnd = CreateRecordedWindow(20, 20);
     PostMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_TRUE(IsWindow(hWnd));
     EXPECT_EQ(1u, recorder.Of(WM_CLOSE).size());
     DestroyWindow(hWnd);

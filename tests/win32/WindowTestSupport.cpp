@@ -72,19 +72,3 @@ HWND CreateRecordedWindow(int nClientWidth, int nClientHeight, DWORD dwStyle, DW
         ShowWindow(hWnd, SW_SHOW);
     return hWnd;
 }
-
-void PumpMessages()
-{
-    MSG msg;
-    // Bounded, so that a window that never validates fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
-    {
-        if (msg.message == WM_QUIT)
-        {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}

@@ -1,5 +1,5 @@
-// A window class that records every message it receives and lets a test answer some of them,
-// and helpers to run the queue until it is empty. Written against Win32 only.
+// A window class that records every message it receives and lets a test answer some of them.
+// Written against Win32 only.
 #pragma once
 
 #include "platform/win32api.h"
@@ -43,6 +43,3 @@ public:
 HWND CreateRecordedWindow(int nClientWidth, int nClientHeight,
                           DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU, DWORD dwExStyle = 0,
                           HWND hOwner = nullptr);
-
-// Dispatches messages until the queue (including paint and due timers) is empty.
-void PumpMessages();

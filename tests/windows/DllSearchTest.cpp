@@ -3,6 +3,7 @@
 // system's own are still found by theirs.
 #include "platform/windows/DllSearch.h"
 #include "platform/win32api.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ public:
     PlantedDlls()
     {
         ::GetCurrentDirectoryA(sizeof(m_szPreviousFolder), m_szPreviousFolder);
-        m_currentFolder = fs::temp_directory_path() /
-                          ("quarn-dll-search-" + std::to_string(::GetCurrentProcessId()));
-        fs::create_directories(m_currentFolder);
-        ::SetCurrentDirectoryA(m_currentFolder.string().c_str());
+        ::SetCurrentDirectoryA(m_currentFolder.Root().c_str());
     }
     ~PlantedDlls()
     {
@@ -45,12 +43,11 @@ public:
             fs::remove(file, error);
             fs::remove(file.string() + ".loaded", error);
         }
-        fs::remove_all(m_currentFolder, error);
     }
     PlantedDlls(const PlantedDlls&) = delete;
     PlantedDlls& operator=(const PlantedDlls&) = delete;
 
-    const fs::path& CurrentFolder() const { return m_currentFolder; }
+    const fs::path& CurrentFolder() const { return m_currentFolder.Folder(); }
 
     void Plant(const fs::path& file)
     {
@@ -60,7 +57,7 @@ public:
 
 private:
     char m_szPreviousFolder[MAX_PATH] = {};
-    fs::path m_currentFolder;
+    TempFolder m_currentFolder{"quarn-dll-search-"};
     std::vector<fs::path> m_files;
 };
 

@@ -28,7 +28,7 @@ struct ProgramRun
 // Runs the program with its stderr in a file of the folder.
 ProgramRun RunProgram(const ScriptFolder& folder, const std::vector<std::string>& args)
 {
-    const std::string strErrors = folder.PathOf("stderr.txt");
+    const std::string strErrors = folder.Path("stderr.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, strErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -59,10 +59,10 @@ std::string ReadFile(const std::string& strPath)
 TEST(ResourceCompilerTest, WritesTheSourceOfAGoodScript)
 {
     ScriptFolder folder;
-    folder.Write("window.ico", TinyIcon());
+    folder.WriteFile("window.ico", TinyIcon());
     const std::string strScript =
-        folder.Write("good.rc", "1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n2 ICON \"window.ico\"\n");
-    const std::string strOutput = folder.PathOf("good_rc.cpp");
+        folder.WriteFile("good.rc", "1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n2 ICON \"window.ico\"\n");
+    const std::string strOutput = folder.Path("good_rc.cpp");
 
     const ProgramRun run = RunProgram(folder, {strScript, strOutput});
     EXPECT_EQ(0, run.nStatus) << run.strErrors;
@@ -75,8 +75,8 @@ TEST(ResourceCompilerTest, WritesTheSourceOfAGoodScript)
 TEST(ResourceCompilerTest, FailuresNameTheScriptAndWriteNothing)
 {
     ScriptFolder folder;
-    const std::string strBad = folder.Write("bad.rc", "1 DIALOG 0, 0, 10, 10\nSTYLE WS_NONE\n");
-    const std::string strOutput = folder.PathOf("out.cpp");
+    const std::string strBad = folder.WriteFile("bad.rc", "1 DIALOG 0, 0, 10, 10\nSTYLE WS_NONE\n");
+    const std::string strOutput = folder.Path("out.cpp");
     struct Case
     {
         const char* pszName;
@@ -90,9 +90,9 @@ TEST(ResourceCompilerTest, FailuresNameTheScriptAndWriteNothing)
          1,
          strBad + ":2: error: unknown style name 'WS_NONE' in the STYLE of dialog 1\n"},
         {"missing script",
-         {folder.PathOf("absent.rc"), strOutput},
+         {folder.Path("absent.rc"), strOutput},
          1,
-         folder.PathOf("absent.rc") + ": error: '" + folder.PathOf("absent.rc") + "' not found\n"},
+         folder.Path("absent.rc") + ": error: '" + folder.Path("absent.rc") + "' not found\n"},
         {"script is a folder", {folder.Path(), strOutput}, 1, "is not a regular file\n"},
         {"usage", {strBad}, 2, "usage: quarnrc SCRIPT.rc OUTPUT.cpp\n"},
     };

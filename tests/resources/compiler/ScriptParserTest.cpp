@@ -20,9 +20,10 @@ class ScriptParserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder.Write("ids.h", "// ids\n#define IDD_ONE 1\n  #  define IDD_BASE (0x2A) // base\n"
-                                "#define SQUARE(x) x\n");
-        m_folder.Write("icons/window.ico", TinyIcon());
+        m_folder.WriteFile("ids.h",
+                           "// ids\n#define IDD_ONE 1\n  #  define IDD_BASE (0x2A) // base\n"
+                           "#define SQUARE(x) x\n");
+        m_folder.WriteFile("icons/window.ico", TinyIcon());
     }
 
     ResourceScript Parse(const std::string& text) { return ParseScript(text, m_folder.Path()); }
@@ -120,7 +121,7 @@ END
 
 TEST_F(ScriptParserTest, BadScriptsFailAtTheirLine)
 {
-    m_folder.Write("text.ico", "not an icon");
+    m_folder.WriteFile("text.ico", "not an icon");
     struct Case
     {
         const char* pszName;

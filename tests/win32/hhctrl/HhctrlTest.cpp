@@ -6,6 +6,7 @@
 #include "platform/win32-posix/hhctrl/HelpCache.h"
 
 #include "ChmBuilder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -232,8 +232,7 @@ class HhctrlRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("quarn-hhctrl-" + std::to_string(random()));
+        m_root = m_folder.Folder();
         fs::create_directories(m_root / "project" / "pages");
         fs::create_directories(m_root / "bin");
         std::ofstream(m_root / "project" / "pages" / "first.htm") << kFirstPage;
@@ -242,11 +241,6 @@ protected:
         std::ofstream(m_root / "project" / "toc.hhc") << kContents;
         InstallRecorder("xdg-open");
         m_strPath = (m_root / "bin").string();
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
     }
 
     // A program of that name in the test's PATH that records its arguments.
@@ -314,6 +308,7 @@ protected:
         std::ofstream(path, std::ios::binary) << strBytes;
     }
 
+    TempFolder m_folder{"quarn-hhctrl-"};
     fs::path m_root;
     std::string m_strPath;
 };

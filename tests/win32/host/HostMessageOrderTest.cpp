@@ -3,6 +3,7 @@
 #include "RecordingHost.h"
 
 #include "tests/win32/WindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(HostMessageOrderTest, SizeIsSentAtOnceWhileInputWaitsWithItsOwnTime)
     MessageRecorder recorder;
     HWND hWnd = CreateRecordedWindow(100, 80, WS_POPUP | WS_CAPTION | WS_THICKFRAME);
     RecordedHostWindow* pHostWindow = host.m_windows.back();
-    PumpMessages();
+    PumpPendingMessages();
     recorder.m_messages.clear();
 
     HostEvent click;
@@ -128,7 +129,7 @@ TEST(HostMessageOrderTest, WindowStateReachesItsHostWindow)
     expectHostRectIsClientArea();
 
     // Drawing outside painting is shown at once, as the rectangle drawn.
-    PumpMessages();
+    PumpPendingMessages();
     HDC hdc = GetDC(hWnd);
     SetPixel(hdc, 3, 4, RGB(255, 255, 255));
     ReleaseDC(hWnd, hdc);
