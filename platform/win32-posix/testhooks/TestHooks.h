@@ -23,10 +23,10 @@ void QuarnSetModuleFileName(LPCSTR lpszPath);
 // with its integer arguments in order (handles and pointers left out), as the call got them.
 struct QuarnGdiCall
 {
-    const char* pszName; // "SetDIBitsToDevice", "StretchDIBits", "SelectPalette", ...
-    HDC hdc;
-    int nArgs;
-    int args[10];
+    const char* m_pszName; // "SetDIBitsToDevice", "StretchDIBits", "SelectPalette", ...
+    HDC m_hDC;
+    int m_nArgs;
+    int m_args[10];
 };
 // Called at the start of each of those calls, so that a test can see which calls a drawing
 // made and with what. Returns the previous hook; nullptr removes it.
