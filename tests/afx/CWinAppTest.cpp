@@ -4,6 +4,10 @@
 #include "AfxTestSupport.h"
 #include "WindowTestSupport.h"
 
+#ifndef _WIN32
+#include "platform/win32-posix/testhooks/TestHooks.h"
+#endif
+
 #include <string>
 #include <vector>
 

@@ -4,6 +4,10 @@
 #include "tests/image/BitmapFixtures.h"
 #include "tests/support/JpegBytes.h"
 
+#ifndef _WIN32
+#include "platform/win32-posix/testhooks/TestHooks.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -3,6 +3,7 @@
 // and no child left as a zombie. Linux only: the programs are #! scripts and the opener is a
 // recording xdg-open put first in PATH.
 #include "ShellTestSupport.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <gtest/gtest.h>
 

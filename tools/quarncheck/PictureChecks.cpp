@@ -6,7 +6,7 @@
 #include "jpeg/COXBMPStream.h"
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
-#include "platform/win32-posix/include/MessageBox.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 #include "tools/GetDIBBitCount.h"
 #include "tools/quarncheck/FolderFiles.h"
 

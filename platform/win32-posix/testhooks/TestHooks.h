@@ -1,5 +1,6 @@
-// Not Win32: entries for tests of the subset and of the programs above it, to see inside a
-// blocking call and to feed input through the same path as the user's.
+// Not Win32: entries for tests of the subset and of the programs above it, and for the tools:
+// to see inside a blocking call, to answer message boxes without a user, to choose the program
+// folder and to feed input through the same path as the user's. All are defined in testhooks/.
 #pragma once
 
 #include "platform/win32-posix/include/Win32Types.h"
@@ -14,6 +15,11 @@ QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook);
 // top-level window, in the host's own event queue: it reaches the window, or is dropped, as the
 // user's would when the program next pumps messages. Mouse positions are client coordinates.
 BOOL QuarnSimulateInput(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Answers every message box in place of the user: the handler gets the owner, text, caption and
+// style and returns the button id. Returns the previous handler; nullptr restores the real boxes.
+typedef int (*QuarnMessageBoxHandler)(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+QuarnMessageBoxHandler QuarnSetMessageBoxHandler(QuarnMessageBoxHandler handler);
 
 // Makes this POSIX path the running executable's, as GetModuleFileNameA reports it, so that any
 // folder can be the program folder of a test or a preview. nullptr restores the real path.
