@@ -8,7 +8,7 @@
 #include "platform/win32-posix/include/Gdi.h"
 #include "platform/win32-posix/user32/InvalidRegion.h"
 #include "platform/win32-posix/include/LastError.h"
-#include "platform/win32-posix/include/StartupInfo.h"
+#include "platform/win32-posix/kernel32/StartupInfo.h"
 #include "platform/win32-posix/include/SystemMetrics.h"
 
 #include <algorithm>
