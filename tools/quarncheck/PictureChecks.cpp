@@ -2,6 +2,7 @@
 // place and its pixel data against the BMP writer's cap.
 #include "tools/quarncheck/PictureChecks.h"
 
+#include "image/FilePath.h"
 #include "image/LoadDIBFromFile.h"
 #include "jpeg/COXBMPStream.h"
 #include "launcher/ProgramPaths.h"
