@@ -3,8 +3,8 @@
 
 #include "image/LoadDIBFromFile.h"
 
+#include "image/FilePath.h"
 #include "jpeg/ConvertJPEGToBMP.h"
-#include "launcher/ProgramPaths.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // The image hotspot: loading, drawing, hit testing and the press flash.
 #include "launcher/CImageHotspot.h"
 
+#include "image/FilePath.h"
 #include "image/LoadDIBFromFile.h"
 #include "launcher/PaintPicture.h"
-#include "launcher/ProgramPaths.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 // The main window: class and style, creation and sizing, painting, and the click dispatch.
 #include "launcher/CLauncherWnd.h"
 
+#include "image/FilePath.h"
 #include "image/LoadDIBFromFile.h"
 #include "launcher/CAboutDialog.h"
 #include "launcher/HotspotLayout.h"

@@ -8,17 +8,3 @@
 // read in full or is too long to split: an empty path is found nowhere, whereas the bare name
 // would silently be looked up in the current directory.
 CString GetProgramFilePath(LPCTSTR lpszName);
-
-// Drive and directory, ending in the separator. Empty for NULL and for MAX_PATH or more
-// characters, which the splitter's fixed buffers cannot hold.
-CString GetFileFolder(LPCTSTR lpszPath);
-
-// The final component's extension with its dot, case kept; empty when there is none and, as
-// for GetFileFolder, for NULL and for paths of MAX_PATH or more characters.
-CString GetFileExtension(LPCTSTR lpszPath);
-
-// Exactly one backslash between the two; only a trailing backslash counts as a separator.
-CString JoinPath(LPCTSTR lpszFolder, LPCTSTR lpszName);
-
-// TRUE for an existing file or folder; FALSE for NULL and the empty string.
-BOOL FileExists(LPCTSTR lpszPath);

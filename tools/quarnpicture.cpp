@@ -5,6 +5,10 @@
 #include "tools/GetDIBBitCount.h"
 #include "tools/WritePng.h"
 
+#ifndef _WIN32
+#include "platform/win32-posix/testhooks/TestHooks.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -50,8 +50,8 @@ bool CaptureClient(HWND hWnd, Capture& capture)
     const bool bOk = pSurface != nullptr && ::GetClientRect(hWnd, &rect);
     if (bOk)
     {
-        capture.nWidth = std::min(int(rect.right), pSurface->width);
-        capture.nHeight = std::min(int(rect.bottom), pSurface->height);
+        capture.nWidth = std::min(int(rect.right), pSurface->m_nWidth);
+        capture.nHeight = std::min(int(rect.bottom), pSurface->m_nHeight);
         capture.pixels.resize(size_t(capture.nWidth) * size_t(capture.nHeight));
         for (int y = 0; y < capture.nHeight; ++y)
             for (int x = 0; x < capture.nWidth; ++x)

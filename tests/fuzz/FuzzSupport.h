@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/afx/afx.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The program-folder path functions on arbitrary strings, long ones included: the input is
-// split at its first NUL (or in the middle) into a folder and a name.
-#include "launcher/ProgramPaths.h"
+// The path functions on arbitrary strings, long ones included: the input is split at its first
+// NUL (or in the middle) into a folder and a name.
+#include "image/FilePath.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>

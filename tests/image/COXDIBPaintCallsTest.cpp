@@ -19,9 +19,9 @@ std::vector<std::string> g_calls;
 
 void RecordCall(const QuarnGdiCall& call)
 {
-    std::string line = call.pszName;
-    for (int i = 0; i < call.nArgs; ++i)
-        line += (i == 0 ? " " : ",") + std::to_string(call.args[i]);
+    std::string line = call.m_pszName;
+    for (int i = 0; i < call.m_nArgs; ++i)
+        line += (i == 0 ? " " : ",") + std::to_string(call.m_args[i]);
     g_calls.push_back(line);
 }
 

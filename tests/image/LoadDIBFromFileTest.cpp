@@ -7,6 +7,10 @@
 #include "tests/support/MessageBoxRecorder.h"
 #endif
 
+#ifndef _WIN32
+#include "platform/win32-posix/testhooks/TestHooks.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -81,8 +81,8 @@ inline Picture ReadWindowPixels(HWND hWnd)
     HDC hdc = ::GetDC(hWnd);
     const QuarnSurface* pSurface = hdc != nullptr ? QuarnGetDCSurface(hdc) : nullptr;
     if (pSurface != nullptr && ::GetClientRect(hWnd, &rect))
-        picture = MakePicture(std::min(int(rect.right), pSurface->width),
-                              std::min(int(rect.bottom), pSurface->height),
+        picture = MakePicture(std::min(int(rect.right), pSurface->m_nWidth),
+                              std::min(int(rect.bottom), pSurface->m_nHeight),
                               [&](int x, int y) { return pSurface->Get(x, y); });
     if (hdc != nullptr)
         ::ReleaseDC(hWnd, hdc);
@@ -94,8 +94,8 @@ inline void FillWindowSurface(HWND hWnd, uint32_t color)
 {
     HDC hdc = ::GetDC(hWnd);
     const QuarnSurface* pSurface = QuarnGetDCSurface(hdc);
-    for (int y = 0; pSurface != nullptr && y < pSurface->height; ++y)
-        for (int x = 0; x < pSurface->width; ++x)
+    for (int y = 0; pSurface != nullptr && y < pSurface->m_nHeight; ++y)
+        for (int x = 0; x < pSurface->m_nWidth; ++x)
             pSurface->Put(x, y, color);
     ::ReleaseDC(hWnd, hdc);
 }

@@ -2,7 +2,7 @@
 // the first give the list file's message at once, without blocking or exhausting memory.
 
 #include "launcher/RunSetup.h"
-#include "platform/win32-posix/include/PrivateProfile.h"
+#include "platform/win32-posix/kernel32/PrivateProfile.h"
 #include "tests/launcher/LauncherTestSupport.h"
 
 #include <sys/stat.h>

@@ -89,14 +89,14 @@ TEST(DibHeaderReader, DescribesEveryAcceptedVariantAlike)
         DibHeaderReader reader(c.bytes.data(), c.bytes.size());
         DibHeader h;
         ASSERT_TRUE(reader.ReadHeader(&h));
-        EXPECT_EQ(c.width, h.width);
-        EXPECT_EQ(c.height, h.height);
-        EXPECT_EQ(c.topDown, h.topDown);
-        EXPECT_EQ(c.bitCount, h.bitCount);
-        EXPECT_EQ(c.compression, h.compression);
-        EXPECT_EQ(c.colorCount, h.colorCount);
-        EXPECT_EQ(c.stride, h.stride);
-        EXPECT_EQ(c.stride * size_t(c.height), h.imageBytes);
+        EXPECT_EQ(c.width, h.m_nWidth);
+        EXPECT_EQ(c.height, h.m_nHeight);
+        EXPECT_EQ(c.topDown, h.m_bTopDown);
+        EXPECT_EQ(c.bitCount, h.m_nBitCount);
+        EXPECT_EQ(c.compression, h.m_dwCompression);
+        EXPECT_EQ(c.colorCount, h.m_uColorCount);
+        EXPECT_EQ(c.stride, h.m_nStride);
+        EXPECT_EQ(c.stride * size_t(c.height), h.m_nImageBytes);
         EXPECT_EQ(c.bitsOffset, h.BitsOffset());
         EXPECT_EQ(kMarker, reader.Byte()) << "the reader stops right after the header";
     }
@@ -144,9 +144,9 @@ TEST(DibHeaderReader, RefusesMalformedHeadersWithinTheirBytes)
         const std::vector<uint8_t> bytes = c.bytes;
         DibHeaderReader reader(bytes.empty() ? nullptr : bytes.data(), bytes.size());
         DibHeader h;
-        h.width = -1;
+        h.m_nWidth = -1;
         EXPECT_FALSE(reader.ReadHeader(&h));
-        EXPECT_EQ(-1, h.width) << "a refused header leaves the description alone";
+        EXPECT_EQ(-1, h.m_nWidth) << "a refused header leaves the description alone";
         EXPECT_FALSE(reader.Ok());
     }
 }

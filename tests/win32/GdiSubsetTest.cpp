@@ -36,12 +36,12 @@ TEST(GdiSubset, SurfaceDeviceContextsDrawOnTheirOwnersPixels)
     const ptrdiff_t stride = 32;
     std::vector<uint8_t> pixels(stride * height, 0xEE);
     QuarnSurface surface;
-    surface.width = width;
-    surface.height = height;
-    surface.stride = -stride;
-    surface.topRow = pixels.data() + stride * (height - 1);
+    surface.m_nWidth = width;
+    surface.m_nHeight = height;
+    surface.m_nStride = -stride;
+    surface.m_pTopRow = pixels.data() + stride * (height - 1);
     std::vector<RECT> drawn;
-    surface.onDrawn = [&](const RECT& r) { drawn.push_back(r); };
+    surface.m_onDrawn = [&](const RECT& r) { drawn.push_back(r); };
 
     HDC hdc = QuarnCreateSurfaceDC(&surface);
     ASSERT_NE(nullptr, hdc);
@@ -60,7 +60,7 @@ TEST(GdiSubset, SurfaceDeviceContextsDrawOnTheirOwnersPixels)
         for (int x = 0; x < width; ++x)
         {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            const uint8_t* p = surface.topRow + y * surface.stride + 4 * x;
+            const uint8_t* p = surface.m_pTopRow + y * surface.m_nStride + 4 * x;
             const COLORREF expected =
                 x >= 2 && y >= 1 ? pic.Color(x - 2, y - 1) : RGB(0xEE, 0xEE, 0xEE);
             EXPECT_EQ(expected, RGB(p[2], p[1], p[0]));
@@ -68,7 +68,7 @@ TEST(GdiSubset, SurfaceDeviceContextsDrawOnTheirOwnersPixels)
     EXPECT_EQ(0xEE, pixels[4 * width]) << "row padding is not drawn on";
 
     // A window's surface may keep its size while it has no pixels: nothing is drawn.
-    surface.topRow = nullptr;
+    surface.m_pTopRow = nullptr;
     drawn.clear();
     EXPECT_EQ(CLR_INVALID, SetPixel(hdc, 1, 1, RGB(1, 2, 3)));
     EXPECT_EQ(CLR_INVALID, GetPixel(hdc, 1, 1));

@@ -2,6 +2,7 @@
 // and the answer given when no box can be shown. Our own extensions, so Linux only.
 #include "WindowTestSupport.h"
 
+#include "platform/win32-posix/testhooks/TestHooks.h"
 #include "platform/win32-posix/user32/MessageBoxButtons.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessagePump.h"

@@ -2,6 +2,7 @@
 // missing without blocking or reading it, and narrow values are UTF-8 cut on whole characters.
 #include "KernelTempFolder.h"
 #include "platform/win32-posix/include/PrivateProfile.h"
+#include "platform/win32-posix/kernel32/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 

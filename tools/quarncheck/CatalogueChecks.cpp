@@ -1,6 +1,7 @@
 // The Catalogue button's road: the help file beside the launcher and the page it opens at.
 #include "tools/quarncheck/CatalogueChecks.h"
 
+#include "image/FilePath.h"
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
 #include "platform/win32-posix/hhctrl/ChmArchive.h"

@@ -2,11 +2,12 @@
 // place and its pixel data against the BMP writer's cap.
 #include "tools/quarncheck/PictureChecks.h"
 
+#include "image/FilePath.h"
 #include "image/LoadDIBFromFile.h"
 #include "jpeg/COXBMPStream.h"
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
-#include "platform/win32-posix/include/MessageBox.h"
+#include "platform/win32-posix/testhooks/TestHooks.h"
 #include "tools/GetDIBBitCount.h"
 #include "tools/quarncheck/FolderFiles.h"
 

@@ -1,6 +1,7 @@
 // The Install button's road: the list file, its section and key, the program it names.
 #include "tools/quarncheck/SetupChecks.h"
 
+#include "image/FilePath.h"
 #include "launcher/ProgramPaths.h"
 #include "launcher/ScreenLayout.h"
 #include "tools/quarncheck/FolderFiles.h"

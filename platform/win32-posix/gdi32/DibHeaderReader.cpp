@@ -26,24 +26,24 @@ bool IsDrawableBitCount(int bitCount)
 // Fills in what follows from the fields read; false for what we cannot draw.
 bool Normalise(DibHeader& h, int64_t height, DWORD clrUsed)
 {
-    h.topDown = height < 0;
-    if (h.topDown)
+    h.m_bTopDown = height < 0;
+    if (h.m_bTopDown)
         height = -height;
-    if (h.width <= 0 || height == 0 || height > INT_MAX)
+    if (h.m_nWidth <= 0 || height == 0 || height > INT_MAX)
         return false;
-    h.height = static_cast<int>(height);
+    h.m_nHeight = static_cast<int>(height);
 
-    switch (h.compression)
+    switch (h.m_dwCompression)
     {
         case BI_RGB:
-            if (!IsDrawableBitCount(h.bitCount) ||
-                (h.core && (h.bitCount == 16 || h.bitCount == 32)))
+            if (!IsDrawableBitCount(h.m_nBitCount) ||
+                (h.m_bCore && (h.m_nBitCount == 16 || h.m_nBitCount == 32)))
                 return false;
             break;
         case BI_RLE8:
         case BI_RLE4:
             // Run-length data always runs from the bottom row up.
-            if (h.topDown || h.bitCount != (h.compression == BI_RLE8 ? 8 : 4))
+            if (h.m_bTopDown || h.m_nBitCount != (h.m_dwCompression == BI_RLE8 ? 8 : 4))
                 return false;
             break;
         default:
@@ -51,16 +51,16 @@ bool Normalise(DibHeader& h, int64_t height, DWORD clrUsed)
     }
 
     // Divided rather than multiplied, so that no product can wrap.
-    const uint64_t stride = (uint64_t(h.width) * uint64_t(h.bitCount) + 31) / 32 * 4;
-    if (stride > UINT32_MAX / uint64_t(h.height))
+    const uint64_t stride = (uint64_t(h.m_nWidth) * uint64_t(h.m_nBitCount) + 31) / 32 * 4;
+    if (stride > UINT32_MAX / uint64_t(h.m_nHeight))
         return false;
-    h.stride = static_cast<size_t>(stride);
-    h.imageBytes = static_cast<size_t>(stride * uint64_t(h.height));
+    h.m_nStride = static_cast<size_t>(stride);
+    h.m_nImageBytes = static_cast<size_t>(stride * uint64_t(h.m_nHeight));
 
-    if (h.bitCount <= 8)
+    if (h.m_nBitCount <= 8)
     {
-        const UINT full = 1u << h.bitCount;
-        h.colorCount = clrUsed == 0 || clrUsed > full ? full : clrUsed;
+        const UINT full = 1u << h.m_nBitCount;
+        h.m_uColorCount = clrUsed == 0 || clrUsed > full ? full : clrUsed;
     }
     return true;
 }
@@ -71,25 +71,25 @@ bool DibHeaderReader::ReadHeader(DibHeader* header)
 {
     const DWORD size = Dword();
     DibHeader h;
-    h.headerSize = size;
+    h.m_nHeaderSize = size;
     int64_t height = 0;
     DWORD clrUsed = 0;
     if (size == sizeof(BITMAPCOREHEADER))
     {
-        h.core = true;
-        h.width = Word();
+        h.m_bCore = true;
+        h.m_nWidth = Word();
         height = Word();
-        h.planes = Word();
-        h.bitCount = Word();
+        h.m_nPlanes = Word();
+        h.m_nBitCount = Word();
     }
     else if (size >= sizeof(BITMAPINFOHEADER))
     {
-        h.width = Long();
+        h.m_nWidth = Long();
         height = Long();
-        h.planes = Word();
-        h.bitCount = Word();
-        h.compression = Dword();
-        h.sizeImage = Dword();
+        h.m_nPlanes = Word();
+        h.m_nBitCount = Word();
+        h.m_dwCompression = Dword();
+        h.m_dwSizeImage = Dword();
         Skip(8); // resolution
         clrUsed = Dword();
         Skip(4); // important colours
@@ -97,7 +97,7 @@ bool DibHeaderReader::ReadHeader(DibHeader* header)
     }
     else
         return Fail();
-    if (!m_ok || !Normalise(h, height, clrUsed))
+    if (!m_bOk || !Normalise(h, height, clrUsed))
         return Fail();
     *header = h;
     return true;
@@ -128,18 +128,18 @@ int32_t DibHeaderReader::Long()
 
 bool DibHeaderReader::Skip(size_t count)
 {
-    return Take(count) != nullptr || (m_ok && count == 0);
+    return Take(count) != nullptr || (m_bOk && count == 0);
 }
 
 const uint8_t* DibHeaderReader::Take(size_t count)
 {
-    if (!m_ok || count > m_size - m_pos)
+    if (!m_bOk || count > m_nSize - m_nPos)
     {
         Fail();
         return nullptr;
     }
-    const uint8_t* p = m_data + m_pos;
-    m_pos += count;
+    const uint8_t* p = m_pData + m_nPos;
+    m_nPos += count;
     return p;
 }
 

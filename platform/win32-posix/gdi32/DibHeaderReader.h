@@ -14,22 +14,22 @@ namespace quarn::win32
 // A checked header. Offsets count from the header's first byte.
 struct DibHeader
 {
-    size_t headerSize = 0; // masks and version 4/5 fields included
-    bool core = false;     // 12-byte header: RGBTRIPLE colours, no compression
-    int width = 0;
-    int height = 0; // rows, always positive
-    bool topDown = false;
-    int planes = 0;
-    int bitCount = 0;
-    DWORD compression = BI_RGB;
-    DWORD sizeImage = 0;   // as given; bounds run-length data
-    UINT colorCount = 0;   // entries used, for bit counts up to 8
-    size_t stride = 0;     // bytes of one uncompressed row, padded to 4
-    size_t imageBytes = 0; // stride * height, below 2^32
+    size_t m_nHeaderSize = 0; // masks and version 4/5 fields included
+    bool m_bCore = false;     // 12-byte header: RGBTRIPLE colours, no compression
+    int m_nWidth = 0;
+    int m_nHeight = 0; // rows, always positive
+    bool m_bTopDown = false;
+    int m_nPlanes = 0;
+    int m_nBitCount = 0;
+    DWORD m_dwCompression = BI_RGB;
+    DWORD m_dwSizeImage = 0;  // as given; bounds run-length data
+    UINT m_uColorCount = 0;   // entries used, for bit counts up to 8
+    size_t m_nStride = 0;     // bytes of one uncompressed row, padded to 4
+    size_t m_nImageBytes = 0; // stride * height, below 2^32
 
-    size_t ColorTableOffset() const { return headerSize; }
-    size_t ColorTableBytes() const { return size_t(colorCount) * (core ? 3 : 4); }
-    size_t BitsOffset() const { return headerSize + ColorTableBytes(); }
+    size_t ColorTableOffset() const { return m_nHeaderSize; }
+    size_t ColorTableBytes() const { return size_t(m_uColorCount) * (m_bCore ? 3 : 4); }
+    size_t BitsOffset() const { return m_nHeaderSize + ColorTableBytes(); }
 };
 
 // Every read checks what is left. The first read that does not fit fails, and so does every
@@ -38,7 +38,7 @@ class DibHeaderReader
 {
 public:
     DibHeaderReader(const void* data, size_t size)
-        : m_data(static_cast<const uint8_t*>(data)), m_size(data ? size : 0)
+        : m_pData(static_cast<const uint8_t*>(data)), m_nSize(data ? size : 0)
     {
     }
 
@@ -57,20 +57,20 @@ public:
     // The next count bytes, or nullptr.
     const uint8_t* Take(size_t count);
 
-    bool Ok() const { return m_ok; }
-    size_t Left() const { return m_ok ? m_size - m_pos : 0; }
+    bool Ok() const { return m_bOk; }
+    size_t Left() const { return m_bOk ? m_nSize - m_nPos : 0; }
 
 private:
     bool Fail()
     {
-        m_ok = false;
+        m_bOk = false;
         return false;
     }
 
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_ok = true;
+    const uint8_t* m_pData;
+    size_t m_nSize;
+    size_t m_nPos = 0;
+    bool m_bOk = true;
 };
 
 } // namespace quarn::win32

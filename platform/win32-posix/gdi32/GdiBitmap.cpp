@@ -15,7 +15,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         *ppvBits = nullptr;
     DibHeader header;
     if ((hdc && !FindDc(hdc)) || hSection || !ReadDibHeader(pbmi, &header) ||
-        header.compression != BI_RGB || (header.bitCount != 24 && header.bitCount != 32) ||
+        header.m_dwCompression != BI_RGB ||
+        (header.m_nBitCount != 24 && header.m_nBitCount != 32) ||
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -24,15 +25,15 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     try
     {
         auto bitmap = std::make_unique<Bitmap>();
-        bitmap->m_bits.assign(header.stride * header.height, 0);
+        bitmap->m_bits.assign(header.m_nStride * header.m_nHeight, 0);
         QuarnSurface& surface = bitmap->m_surface;
-        const ptrdiff_t stride = static_cast<ptrdiff_t>(header.stride);
-        surface.width = header.width;
-        surface.height = header.height;
-        surface.bitCount = header.bitCount;
-        surface.stride = header.topDown ? stride : -stride;
-        surface.topRow =
-            bitmap->m_bits.data() + (header.topDown ? 0 : stride * (header.height - 1));
+        const ptrdiff_t stride = static_cast<ptrdiff_t>(header.m_nStride);
+        surface.m_nWidth = header.m_nWidth;
+        surface.m_nHeight = header.m_nHeight;
+        surface.m_nBitCount = header.m_nBitCount;
+        surface.m_nStride = header.m_bTopDown ? stride : -stride;
+        surface.m_pTopRow =
+            bitmap->m_bits.data() + (header.m_bTopDown ? 0 : stride * (header.m_nHeight - 1));
         void* bits = bitmap->m_bits.data();
         HBITMAP hbm = static_cast<HBITMAP>(AddObject(std::move(bitmap)));
         if (hbm && ppvBits)

@@ -40,8 +40,8 @@ Dc* FindDcOrFail(HDC hdc)
 bool Inside(const QuarnSurface* surface, int x, int y)
 {
     // A window's surface may be sized before it has pixels.
-    return surface && surface->topRow && x >= 0 && y >= 0 && x < surface->width &&
-           y < surface->height;
+    return surface && surface->m_pTopRow && x >= 0 && y >= 0 && x < surface->m_nWidth &&
+           y < surface->m_nHeight;
 }
 
 uint32_t ToXrgb(COLORREF c)

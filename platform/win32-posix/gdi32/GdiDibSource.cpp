@@ -52,7 +52,7 @@ bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
     if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)
         return false;
     std::memset(colors, 0, 256 * sizeof(uint32_t));
-    for (UINT i = 0; i < header.colorCount; ++i)
+    for (UINT i = 0; i < header.m_uColorCount; ++i)
     {
         if (usage == DIB_PAL_COLORS)
         {
@@ -66,7 +66,7 @@ bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
         }
         else
         {
-            const uint8_t* entry = table + (header.core ? 3 : 4) * i;
+            const uint8_t* entry = table + (header.m_bCore ? 3 : 4) * i;
             colors[i] = ToXrgb(entry[2], entry[1], entry[0]);
         }
     }

@@ -22,20 +22,23 @@ bool BuildColors(const BITMAPINFO* bmi, const DibHeader& header, UINT usage,
                  const Palette* dcPalette, uint32_t colors[256]);
 
 // Pixels of one transfer. Rows are numbered from the top of the image; only the band
-// [firstRow, firstRow + rowCount) is present in the caller's data.
+// [m_nFirstRow, m_nFirstRow + m_nRowCount) is present in the caller's data.
 struct DibSource
 {
-    DibHeader header;
-    uint32_t colors[256] = {};
-    int firstRow = 0;
-    int rowCount = 0;
-    const uint8_t* firstRowBits = nullptr; // uncompressed: the band's top row
-    ptrdiff_t stride = 0;                  // uncompressed: to the next row down
-    const uint8_t* data = nullptr;         // run-length: the whole stream
-    size_t dataSize = 0;
+    DibHeader m_header;
+    uint32_t m_colors[256] = {};
+    int m_nFirstRow = 0;
+    int m_nRowCount = 0;
+    const uint8_t* m_pFirstRowBits = nullptr; // uncompressed: the band's top row
+    ptrdiff_t m_nStride = 0;                  // uncompressed: to the next row down
+    const uint8_t* m_pData = nullptr;         // run-length: the whole stream
+    size_t m_nDataSize = 0;
 
-    bool IsRle() const { return header.compression != BI_RGB; }
-    const uint8_t* RowBits(int row) const { return firstRowBits + (row - firstRow) * stride; }
+    bool IsRle() const { return m_header.m_dwCompression != BI_RGB; }
+    const uint8_t* RowBits(int row) const
+    {
+        return m_pFirstRowBits + (row - m_nFirstRow) * m_nStride;
+    }
 };
 
 // Decodes BI_RLE8 or BI_RLE4 data, calling emit(x, yFromBottom, index) for each pixel that

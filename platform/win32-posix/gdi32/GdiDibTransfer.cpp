@@ -23,12 +23,12 @@ using Pairs = std::vector<std::pair<int, int>>; // (source, destination) coordin
 // One axis of a transfer: a destination span and the source span it samples.
 struct Axis
 {
-    int64_t destLo = 0;
-    int64_t destSize = 0;
-    int64_t srcLo = 0;
-    int64_t srcSize = 0;
-    bool flip = false;
-    bool vertical = false;
+    int64_t m_nDestLo = 0;
+    int64_t m_nDestSize = 0;
+    int64_t m_nSrcLo = 0;
+    int64_t m_nSrcSize = 0;
+    bool m_bFlip = false;
+    bool m_bVertical = false;
 
     // Win32's nearest-pixel choice, as measured under Wine. Enlarging takes the pixel under the
     // destination pixel's centre, ties going to the lower one. Shrinking rows rounds
@@ -36,22 +36,23 @@ struct Axis
     // Sizes are at most 2^31 when they differ, so the products stay inside 64 bits.
     int64_t SourceOf(int64_t dest) const
     {
-        const uint64_t i = uint64_t(dest - destLo), src = uint64_t(srcSize),
-                       dst = uint64_t(destSize);
+        const uint64_t i = uint64_t(dest - m_nDestLo), src = uint64_t(m_nSrcSize),
+                       dst = uint64_t(m_nDestSize);
         uint64_t k = i;
         if (src < dst)
             k = ((2 * i + 1) * src - 1) / (2 * dst);
         else if (src > dst)
-            k = vertical ? (2 * i * src + dst) / (2 * dst) : (2 * (i + 1) * src - dst) / (2 * dst);
-        return srcLo + (flip ? srcSize - 1 - int64_t(k) : int64_t(k));
+            k = m_bVertical ? (2 * i * src + dst) / (2 * dst)
+                            : (2 * (i + 1) * src - dst) / (2 * dst);
+        return m_nSrcLo + (m_bFlip ? m_nSrcSize - 1 - int64_t(k) : int64_t(k));
     }
 };
 
 struct Span
 {
-    int64_t lo;
-    int64_t size;
-    bool flip;
+    int64_t m_nLo;
+    int64_t m_nSize;
+    bool m_bFlip;
 };
 
 // A negative extent runs backwards from pos, pos included: the span is mirrored.
@@ -69,8 +70,8 @@ bool Meets(int64_t lo, int64_t size, int64_t limit)
 Pairs MapAxis(const Axis& axis, int surfaceSize, int64_t srcBegin, int64_t srcEnd)
 {
     Pairs pairs;
-    const int64_t lo = std::max<int64_t>(axis.destLo, 0);
-    const int64_t hi = std::min<int64_t>(axis.destLo + axis.destSize, surfaceSize);
+    const int64_t lo = std::max<int64_t>(axis.m_nDestLo, 0);
+    const int64_t hi = std::min<int64_t>(axis.m_nDestLo + axis.m_nDestSize, surfaceSize);
     for (int64_t d = lo; d < hi; ++d)
     {
         const int64_t s = axis.SourceOf(d);
@@ -116,7 +117,7 @@ void CopyRows(const DibSource& src, const QuarnSurface& surface, const Pairs& ro
     {
         const uint8_t* bits = src.RowBits(sy);
         for (const auto& [sx, dx] : cols)
-            surface.Put(dx, dy, Fetch<Bits>(bits, sx, src.colors));
+            surface.Put(dx, dy, Fetch<Bits>(bits, sx, src.m_colors));
     }
 }
 
@@ -130,7 +131,7 @@ void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pair
     if (fillSkipped)
         for (const auto& row : rows)
             for (const auto& col : cols)
-                surface.Put(col.second, row.second, src.colors[0]);
+                surface.Put(col.second, row.second, src.m_colors[0]);
 
     std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first > b.first; });
     std::sort(cols.begin(), cols.end());
@@ -155,11 +156,11 @@ void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pair
         pending = false;
     };
 
-    const DibHeader& h = src.header;
-    DecodeRle(src.data, src.dataSize, h.compression == BI_RLE4, h.width, h.height,
+    const DibHeader& h = src.m_header;
+    DecodeRle(src.m_pData, src.m_nDataSize, h.m_dwCompression == BI_RLE4, h.m_nWidth, h.m_nHeight,
               [&](int x, int yFromBottom, uint8_t index)
               {
-                  const int row = h.height - 1 - yFromBottom;
+                  const int row = h.m_nHeight - 1 - yFromBottom;
                   if (row != current)
                   {
                       flush();
@@ -170,7 +171,7 @@ void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pair
                       ++colCursor;
                   for (size_t k = colCursor; k < cols.size() && cols[k].first == x; ++k)
                   {
-                      line[k] = src.colors[index];
+                      line[k] = src.m_colors[index];
                       written[k] = 1;
                       pending = true;
                   }
@@ -181,17 +182,18 @@ void DrawRle(const DibSource& src, const QuarnSurface& surface, Pairs rows, Pair
 void Draw(QuarnSurface* surface, const DibSource& src, const Axis& x, const Axis& y,
           bool fillSkipped = false)
 {
-    if (!surface || !surface->topRow)
+    if (!surface || !surface->m_pTopRow)
         return;
-    const Pairs cols = MapAxis(x, surface->width, 0, src.header.width);
-    const Pairs rows = MapAxis(y, surface->height, src.firstRow, src.firstRow + src.rowCount);
+    const Pairs cols = MapAxis(x, surface->m_nWidth, 0, src.m_header.m_nWidth);
+    const Pairs rows =
+        MapAxis(y, surface->m_nHeight, src.m_nFirstRow, src.m_nFirstRow + src.m_nRowCount);
     if (cols.empty() || rows.empty())
         return;
     if (src.IsRle())
         DrawRle(src, *surface, rows, cols, fillSkipped);
     else
     {
-        switch (src.header.bitCount)
+        switch (src.m_header.m_nBitCount)
         {
             case 1:
                 CopyRows<1>(src, *surface, rows, cols);
@@ -233,16 +235,16 @@ bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** 
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
-    if (!bits || !ReadDibHeader(bmi, &src->header) ||
-        !BuildColors(bmi, src->header, usage, FindPalette((*dc)->m_hPalette), src->colors))
+    if (!bits || !ReadDibHeader(bmi, &src->m_header) ||
+        !BuildColors(bmi, src->m_header, usage, FindPalette((*dc)->m_hPalette), src->m_colors))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     if (src->IsRle())
     {
-        src->data = static_cast<const uint8_t*>(bits);
-        src->dataSize = src->header.sizeImage;
+        src->m_pData = static_cast<const uint8_t*>(bits);
+        src->m_nDataSize = src->m_header.m_dwSizeImage;
     }
     return true;
 }
@@ -251,12 +253,12 @@ bool Prepare(HDC hdc, const void* bits, const BITMAPINFO* bmi, UINT usage, Dc** 
 // first row for a top-down image, its last for a bottom-up one.
 void SetBand(DibSource* src, const uint8_t* bits, int lines)
 {
-    const DibHeader& h = src->header;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(h.stride);
-    src->firstRow = 0;
-    src->rowCount = lines;
-    src->firstRowBits = h.topDown ? bits : bits + (lines - 1) * stride;
-    src->stride = h.topDown ? stride : -stride;
+    const DibHeader& h = src->m_header;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(h.m_nStride);
+    src->m_nFirstRow = 0;
+    src->m_nRowCount = lines;
+    src->m_pFirstRowBits = h.m_bTopDown ? bits : bits + (lines - 1) * stride;
+    src->m_nStride = h.m_bTopDown ? stride : -stride;
 }
 
 } // namespace
@@ -272,7 +274,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     DibSource src;
     if (!Prepare(hdc, lpvBits, lpbmi, ColorUse, &dc, &src))
         return 0;
-    const int height = src.header.height;
+    const int height = src.m_header.m_nHeight;
     if (cLines == 0)
         return 0;
     int64_t lines = cLines;
@@ -283,7 +285,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
         if (w == 0 || h == 0 || int64_t(xSrc) + w <= 0 || int64_t(ySrc) + h <= 0)
             return 0;
         lines = height;
-        src.rowCount = height;
+        src.m_nRowCount = height;
         top = int64_t(height) - ySrc - h;
     }
     else
@@ -293,12 +295,12 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
         // The band's rows are counted from its bottom; a top-down band is not cut to the image
         // for the count, only for the rows read.
         const int64_t available = int64_t(height) - StartScan;
-        if (!src.header.topDown)
+        if (!src.m_header.m_bTopDown)
             lines = std::min(lines, available);
         top = int64_t(StartScan) + lines - ySrc - h;
-        if (top > 0 && src.header.topDown && top >= lines)
+        if (top > 0 && src.m_header.m_bTopDown && top >= lines)
             return static_cast<int>(std::min<int64_t>(lines, INT_MAX));
-        if (top > 0 && !src.header.topDown)
+        if (top > 0 && !src.m_header.m_bTopDown)
         {
             // Rows above the rectangle are not part of the transfer.
             if (top >= lines)
@@ -310,7 +312,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                 static_cast<int>(std::min(lines, available)));
     }
     // Only the uncompressed transfer reports a rectangle that misses the picture.
-    if (!src.IsRle() && (!Meets(xSrc, w, src.header.width) || !Meets(top, h, src.rowCount)))
+    if (!src.IsRle() && (!Meets(xSrc, w, src.m_header.m_nWidth) || !Meets(top, h, src.m_nRowCount)))
         return 0;
 
     Axis x{xDest, w, xSrc, w, false};
@@ -343,9 +345,9 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const int height = src.header.height;
-    src.firstRow = 0;
-    src.rowCount = height;
+    const int height = src.m_header.m_nHeight;
+    src.m_nFirstRow = 0;
+    src.m_nRowCount = height;
     if (!src.IsRle())
         SetBand(&src, static_cast<const uint8_t*>(lpBits), height);
 
@@ -353,12 +355,13 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     const Span sx = MakeSpan(xSrc, SrcWidth);
     const Span dy = MakeSpan(yDest, DestHeight);
     Span sy = MakeSpan(ySrc, SrcHeight);
-    sy.lo = height - sy.lo - sy.size;
-    if (!Meets(sx.lo, sx.size, src.header.width) || !Meets(sy.lo, sy.size, height))
+    sy.m_nLo = height - sy.m_nLo - sy.m_nSize;
+    if (!Meets(sx.m_nLo, sx.m_nSize, src.m_header.m_nWidth) || !Meets(sy.m_nLo, sy.m_nSize, height))
         return 0;
-    Axis x{dx.lo, dx.size, sx.lo, sx.size, dx.flip != sx.flip, false};
-    Axis y{dy.lo, dy.size, sy.lo, sy.size, dy.flip != sy.flip, true};
-    const bool copy = dx.size == sx.size && dy.size == sy.size && !x.flip && !y.flip;
+    Axis x{dx.m_nLo, dx.m_nSize, sx.m_nLo, sx.m_nSize, dx.m_bFlip != sx.m_bFlip, false};
+    Axis y{dy.m_nLo, dy.m_nSize, sy.m_nLo, sy.m_nSize, dy.m_bFlip != sy.m_bFlip, true};
+    const bool copy =
+        dx.m_nSize == sx.m_nSize && dy.m_nSize == sy.m_nSize && !x.m_bFlip && !y.m_bFlip;
     try
     {
         Draw(dc->Surface(), src, x, y, !copy);

@@ -46,19 +46,19 @@ public:
         // A fresh memory device context draws on a single pixel, as on Windows.
         auto bitmap = std::make_unique<Bitmap>();
         bitmap->m_bits.assign(4, 0);
-        bitmap->m_surface.topRow = bitmap->m_bits.data();
-        bitmap->m_surface.stride = 4;
-        bitmap->m_surface.width = 1;
-        bitmap->m_surface.height = 1;
-        m_defaultBitmap = AddStock(std::move(bitmap));
+        bitmap->m_surface.m_pTopRow = bitmap->m_bits.data();
+        bitmap->m_surface.m_nStride = 4;
+        bitmap->m_surface.m_nWidth = 1;
+        bitmap->m_surface.m_nHeight = 1;
+        m_hDefaultBitmap = AddStock(std::move(bitmap));
     }
 
     HANDLE Add(std::unique_ptr<Object> object)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_nextHandle += 4;
-        HANDLE handle = reinterpret_cast<HANDLE>(m_nextHandle);
-        m_objects.emplace(m_nextHandle, std::move(object));
+        m_nNextHandle += 4;
+        HANDLE handle = reinterpret_cast<HANDLE>(m_nNextHandle);
+        m_objects.emplace(m_nNextHandle, std::move(object));
         return handle;
     }
     Object* Find(HANDLE handle)
@@ -83,7 +83,7 @@ public:
     {
         return index >= 0 && index < kStockCount ? m_stock[index] : nullptr;
     }
-    HBITMAP DefaultBitmap() const { return static_cast<HBITMAP>(m_defaultBitmap); }
+    HBITMAP DefaultBitmap() const { return static_cast<HBITMAP>(m_hDefaultBitmap); }
 
 private:
     HANDLE AddStock(std::unique_ptr<Object> object)
@@ -93,10 +93,10 @@ private:
     }
 
     std::mutex m_mutex;
-    uintptr_t m_nextHandle = 0x10000;
+    uintptr_t m_nNextHandle = 0x10000;
     std::unordered_map<uintptr_t, std::unique_ptr<Object>> m_objects;
     HGDIOBJ m_stock[kStockCount] = {};
-    HANDLE m_defaultBitmap = nullptr;
+    HANDLE m_hDefaultBitmap = nullptr;
 };
 
 Table& TheTable()
@@ -163,8 +163,8 @@ void Reselect(HGDIOBJ from, HGDIOBJ to)
 
 void NotifyDrawn(QuarnSurface* surface, const RECT& rect)
 {
-    if (surface && surface->onDrawn && rect.left < rect.right && rect.top < rect.bottom)
-        surface->onDrawn(rect);
+    if (surface && surface->m_onDrawn && rect.left < rect.right && rect.top < rect.bottom)
+        surface->m_onDrawn(rect);
 }
 
 } // namespace quarn::win32

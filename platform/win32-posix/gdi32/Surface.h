@@ -13,27 +13,27 @@
 // A row is reached from the top row by a signed stride, so bottom-up storage needs no special case.
 struct QuarnSurface
 {
-    uint8_t* topRow = nullptr;
-    ptrdiff_t stride = 0; // bytes from one row to the row below it
-    int width = 0;
-    int height = 0;
-    int bitCount = 32; // 32 or 24
+    uint8_t* m_pTopRow = nullptr;
+    ptrdiff_t m_nStride = 0; // bytes from one row to the row below it
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nBitCount = 32; // 32 or 24
     // Called after each drawing call with the rectangle it touched, so that a window can show
     // what was drawn at once. May be empty.
-    std::function<void(const RECT&)> onDrawn;
+    std::function<void(const RECT&)> m_onDrawn;
 
-    uint8_t* Row(int y) const { return topRow + static_cast<ptrdiff_t>(y) * stride; }
+    uint8_t* Row(int y) const { return m_pTopRow + static_cast<ptrdiff_t>(y) * m_nStride; }
 
     // Unchecked pixel access in XRGB; callers clip first. Hosts are little-endian.
     uint32_t Get(int x, int y) const
     {
-        const uint8_t* p = Row(y) + x * (bitCount / 8);
+        const uint8_t* p = Row(y) + x * (m_nBitCount / 8);
         return p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
     }
     void Put(int x, int y, uint32_t xrgb) const
     {
-        uint8_t* p = Row(y) + x * (bitCount / 8);
-        if (bitCount == 32)
+        uint8_t* p = Row(y) + x * (m_nBitCount / 8);
+        if (m_nBitCount == 32)
             std::memcpy(p, &xrgb, 4);
         else
         {

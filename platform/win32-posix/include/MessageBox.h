@@ -1,4 +1,4 @@
-// Modal message boxes, shown by the host with UTF-8 text. Tests replace the box with a handler.
+// Modal message boxes, shown by the host with UTF-8 text.
 #pragma once
 
 #include "platform/win32-posix/include/Win32Types.h"
@@ -33,8 +33,3 @@
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define MessageBox MessageBoxA
-
-// Not Win32: lets tests answer every box in place of the user. The handler gets the owner,
-// text, caption and style and returns the button id; nullptr restores the real boxes.
-typedef int (*QuarnMessageBoxHandler)(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
-QuarnMessageBoxHandler QuarnSetMessageBoxHandler(QuarnMessageBoxHandler handler);

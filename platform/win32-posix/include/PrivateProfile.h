@@ -4,18 +4,9 @@
 
 #include "platform/win32-posix/include/Win32Types.h"
 
-#include <cstddef>
-
-namespace quarn::win32
-{
-// The largest profile read, in bytes; a larger file reads as missing. A list file holds a few
-// lines, and the whole file is read on every call.
-constexpr size_t kMaxPrivateProfileBytes = 1024 * 1024;
-} // namespace quarn::win32
-
 // A file that is not a regular one (FIFO, device, folder, or a symbolic link to one) or is
-// larger than kMaxPrivateProfileBytes reads as missing: the default is returned. Files with a
-// byte-order mark (UTF-8, UTF-16LE, UTF-16BE) are decoded to our narrow text, UTF-8.
+// larger than 1 MiB reads as missing: the default is returned. Files with a byte-order mark
+// (UTF-8, UTF-16LE, UTF-16BE) are decoded to our narrow text, UTF-8.
 // A name without a folder resolves against the current directory, not the Windows folder as on
 // Windows. NULL section (section names) and NULL key (key names of a section) enumerate as on
 // Windows: names separated by NULs, the list ended by two.

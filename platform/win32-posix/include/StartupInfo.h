@@ -29,11 +29,3 @@ typedef struct _STARTUPINFOA
 } STARTUPINFOA, *LPSTARTUPINFOA;
 
 void WINAPI GetStartupInfoA(LPSTARTUPINFOA lpStartupInfo);
-
-namespace quarn::win32
-{
-
-// The show command this process was started with, or -1 when it was given none.
-int GetStartupShowCommand();
-
-} // namespace quarn::win32

@@ -36,12 +36,12 @@ int OpenWithoutBlocking(const std::string& strPath, int nFlags, mode_t nMode)
 // What each creation disposition does with a missing file and with an existing one.
 struct CreationMode
 {
-    DWORD dwDisposition;
-    bool bCreateMissing;
-    bool bOpenExisting;    // if not, an existing file fails with ERROR_FILE_EXISTS
-    bool bTruncate;        // an existing file, once the sharing check has passed
-    bool bNeedsWrite;      // refused without GENERIC_WRITE
-    bool bReportsExisting; // ERROR_ALREADY_EXISTS on success when the file was there
+    DWORD m_dwDisposition;
+    bool m_bCreateMissing;
+    bool m_bOpenExisting;    // if not, an existing file fails with ERROR_FILE_EXISTS
+    bool m_bTruncate;        // an existing file, once the sharing check has passed
+    bool m_bNeedsWrite;      // refused without GENERIC_WRITE
+    bool m_bReportsExisting; // ERROR_ALREADY_EXISTS on success when the file was there
 };
 
 // clang-format off
@@ -58,7 +58,7 @@ constexpr CreationMode kCreationModes[] = {
 const CreationMode* FindCreationMode(DWORD dwDisposition)
 {
     for (const CreationMode& mode : kCreationModes)
-        if (mode.dwDisposition == dwDisposition)
+        if (mode.m_dwDisposition == dwDisposition)
             return &mode;
     return nullptr;
 }
@@ -74,7 +74,7 @@ int OpenForMode(const std::string& strPath, const CreationMode& mode, int nAcces
     int nFd = -1;
     for (int nAttempt = 0; nFd < 0 && nAttempt < 4; ++nAttempt)
     {
-        if (mode.bCreateMissing)
+        if (mode.m_bCreateMissing)
         {
             nFd = OpenWithoutBlocking(strPath, nAccessFlags | O_CREAT | O_EXCL, nMode);
             if (nFd >= 0)
@@ -84,14 +84,14 @@ int OpenForMode(const std::string& strPath, const CreationMode& mode, int nAcces
             }
             if (errno != EEXIST)
                 break;
-            if (!mode.bOpenExisting)
+            if (!mode.m_bOpenExisting)
             {
                 SetLastError(ERROR_FILE_EXISTS);
                 return -1;
             }
         }
-        nFd = OpenWithoutBlocking(strPath, mode.bTruncate ? O_RDWR : nAccessFlags, 0);
-        if (nFd < 0 && !(mode.bCreateMissing && errno == ENOENT))
+        nFd = OpenWithoutBlocking(strPath, mode.m_bTruncate ? O_RDWR : nAccessFlags, 0);
+        if (nFd < 0 && !(mode.m_bCreateMissing && errno == ENOENT))
             break;
     }
     if (nFd < 0)
@@ -146,7 +146,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     const bool bRead = (dwDesiredAccess & GENERIC_READ) != 0;
     const bool bWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
     const CreationMode* pMode = FindCreationMode(dwCreationDisposition);
-    if (!pMode || (pMode->bNeedsWrite && !bWrite))
+    if (!pMode || (pMode->m_bNeedsWrite && !bWrite))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -175,13 +175,13 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;
     }
-    if (pMode->bTruncate && bExisted && ftruncate(nFd, 0) != 0)
+    if (pMode->m_bTruncate && bExisted && ftruncate(nFd, 0) != 0)
     {
         SetLastErrorFromErrno(errno, strPath);
         return INVALID_HANDLE_VALUE;
     }
     HANDLE hFile = RegisterKernelObject(std::move(pFile));
-    SetLastError(pMode->bReportsExisting && bExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    SetLastError(pMode->m_bReportsExisting && bExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return hFile;
 }
 

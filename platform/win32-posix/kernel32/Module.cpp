@@ -6,7 +6,8 @@
 #include "platform/win32-posix/include/LastError.h"
 #include "platform/win32-posix/kernel32/PosixError.h"
 #include "platform/win32-posix/kernel32/PosixPath.h"
-#include "platform/win32-posix/testhooks/TestHooks.h"
+#include "platform/win32-posix/testhooks/ModuleFileNameHook.h"
+#include "platform/win32-posix/testhooks/SleepHook.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -27,18 +28,11 @@ namespace
 {
 
 HINSTANCE__ g_instance;
-QuarnSleepHook g_pfnSleepHook = nullptr;
-
-// Set by QuarnSetModuleFileName: the program folder of tests and of the preview tool.
-std::string g_strModulePathOverride;
 
 bool ReadExecutablePath(std::string& strPath)
 {
-    if (!g_strModulePathOverride.empty())
-    {
-        strPath = g_strModulePathOverride;
+    if (GetModuleFileNameOverride(strPath))
         return true;
-    }
     std::vector<char> buffer(256);
     for (;;)
     {
@@ -62,11 +56,6 @@ bool IsThisModule(HMODULE hModule)
 }
 
 } // namespace
-
-void QuarnSetModuleFileName(LPCSTR lpszPath)
-{
-    g_strModulePathOverride = lpszPath != nullptr ? lpszPath : "";
-}
 
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 {
@@ -131,17 +120,9 @@ UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize)
     return uLength;
 }
 
-QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook)
-{
-    QuarnSleepHook previous = g_pfnSleepHook;
-    g_pfnSleepHook = hook;
-    return previous;
-}
-
 void WINAPI Sleep(DWORD dwMilliseconds)
 {
-    if (g_pfnSleepHook)
-        g_pfnSleepHook(dwMilliseconds);
+    ReportSleep(dwMilliseconds);
     if (dwMilliseconds == 0)
         std::this_thread::yield();
     else

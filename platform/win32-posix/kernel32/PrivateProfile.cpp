@@ -1,5 +1,7 @@
 // GetPrivateProfileStringA over the INI reader. The file is read anew on each call; no cache,
 // so a file changed between two reads is seen at once.
+#include "platform/win32-posix/kernel32/PrivateProfile.h"
+
 #include "platform/win32-posix/include/PrivateProfile.h"
 
 #include "platform/win32-posix/include/LastError.h"

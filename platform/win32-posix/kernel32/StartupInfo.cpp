@@ -1,4 +1,6 @@
 // The startup show command, which the shell hands over in QUARN_STARTUP_SHOW.
+#include "platform/win32-posix/kernel32/StartupInfo.h"
+
 #include "platform/win32-posix/include/StartupInfo.h"
 
 #include <cstdlib>

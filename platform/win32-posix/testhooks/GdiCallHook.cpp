@@ -24,8 +24,8 @@ void ReportGdiCall(const char* name, HDC hdc, std::initializer_list<int> args)
         return;
     QuarnGdiCall call = {name, hdc, 0, {}};
     for (int arg : args)
-        if (call.nArgs < int(std::size(call.args)))
-            call.args[call.nArgs++] = arg;
+        if (call.m_nArgs < int(std::size(call.m_args)))
+            call.m_args[call.m_nArgs++] = arg;
     g_pfnGdiCallHook(call);
 }
 

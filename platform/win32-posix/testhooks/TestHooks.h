@@ -1,5 +1,6 @@
-// Not Win32: entries for tests of the subset and of the programs above it, to see inside a
-// blocking call and to feed input through the same path as the user's.
+// Not Win32: entries for tests of the subset and of the programs above it, and for the tools:
+// to see inside a blocking call, to answer message boxes without a user, to choose the program
+// folder and to feed input through the same path as the user's. All are defined in testhooks/.
 #pragma once
 
 #include "platform/win32-posix/include/Win32Types.h"
@@ -15,6 +16,11 @@ QuarnSleepHook QuarnSetSleepHook(QuarnSleepHook hook);
 // user's would when the program next pumps messages. Mouse positions are client coordinates.
 BOOL QuarnSimulateInput(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+// Answers every message box in place of the user: the handler gets the owner, text, caption and
+// style and returns the button id. Returns the previous handler; nullptr restores the real boxes.
+typedef int (*QuarnMessageBoxHandler)(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+QuarnMessageBoxHandler QuarnSetMessageBoxHandler(QuarnMessageBoxHandler handler);
+
 // Makes this POSIX path the running executable's, as GetModuleFileNameA reports it, so that any
 // folder can be the program folder of a test or a preview. nullptr restores the real path.
 void QuarnSetModuleFileName(LPCSTR lpszPath);
@@ -23,10 +29,10 @@ void QuarnSetModuleFileName(LPCSTR lpszPath);
 // with its integer arguments in order (handles and pointers left out), as the call got them.
 struct QuarnGdiCall
 {
-    const char* pszName; // "SetDIBitsToDevice", "StretchDIBits", "SelectPalette", ...
-    HDC hdc;
-    int nArgs;
-    int args[10];
+    const char* m_pszName; // "SetDIBitsToDevice", "StretchDIBits", "SelectPalette", ...
+    HDC m_hDC;
+    int m_nArgs;
+    int m_args[10];
 };
 // Called at the start of each of those calls, so that a test can see which calls a drawing
 // made and with what. Returns the previous hook; nullptr removes it.

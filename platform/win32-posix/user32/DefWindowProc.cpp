@@ -32,7 +32,7 @@ LRESULT EraseBackground(const WindowPtr& pWindow, HDC hdc)
     QuarnSurface* pSurface = QuarnGetDCSurface(hdc);
     if (!pSurface)
         return 0;
-    RECT rc = {0, 0, pSurface->width, pSurface->height};
+    RECT rc = {0, 0, pSurface->m_nWidth, pSurface->m_nHeight};
     if (!pWindow->m_bEraseAll)
     {
         rc.left = std::max(rc.left, pWindow->m_rcErase.left);
@@ -40,7 +40,7 @@ LRESULT EraseBackground(const WindowPtr& pWindow, HDC hdc)
         rc.right = std::min(rc.right, pWindow->m_rcErase.right);
         rc.bottom = std::min(rc.bottom, pWindow->m_rcErase.bottom);
     }
-    if (rc.left >= rc.right || rc.top >= rc.bottom || !pSurface->topRow)
+    if (rc.left >= rc.right || rc.top >= rc.bottom || !pSurface->m_pTopRow)
         return 1;
     const uint32_t uXrgb = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -48,8 +48,8 @@ LRESULT EraseBackground(const WindowPtr& pWindow, HDC hdc)
         for (int x = rc.left; x < rc.right; ++x)
             pSurface->Put(x, y, uXrgb);
     }
-    if (pSurface->onDrawn)
-        pSurface->onDrawn(rc);
+    if (pSurface->m_onDrawn)
+        pSurface->m_onDrawn(rc);
     return 1;
 }
 

@@ -114,9 +114,10 @@ bool ReadIconHeader(DibHeaderReader& reader, IconBits* pBits)
     DibHeader& h = pBits->m_header;
     if (!reader.ReadHeader(&h))
         return false;
-    pBits->m_nRows = h.height / 2;
-    return !h.core && !h.topDown && h.planes == 1 && h.compression == BI_RGB && h.bitCount != 16 &&
-           h.width <= kMaxIconSide && pBits->m_nRows > 0 && pBits->m_nRows <= kMaxIconSide;
+    pBits->m_nRows = h.m_nHeight / 2;
+    return !h.m_bCore && !h.m_bTopDown && h.m_nPlanes == 1 && h.m_dwCompression == BI_RGB &&
+           h.m_nBitCount != 16 && h.m_nWidth <= kMaxIconSide && pBits->m_nRows > 0 &&
+           pBits->m_nRows <= kMaxIconSide;
 }
 
 // The colour table, the colour image, then the mask, which only 32-bit images may lack.
@@ -125,12 +126,12 @@ bool LocateIconBits(DibHeaderReader& reader, IconBits* pBits)
     const DibHeader& h = pBits->m_header;
     const size_t nRows = static_cast<size_t>(pBits->m_nRows);
     pBits->m_pColors = reader.Take(h.ColorTableBytes());
-    pBits->m_pImage = reader.Take(h.stride * nRows);
+    pBits->m_pImage = reader.Take(h.m_nStride * nRows);
     if (!reader.Ok())
         return false;
-    const size_t nMaskBytes = GetMaskStride(h.width) * nRows;
+    const size_t nMaskBytes = GetMaskStride(h.m_nWidth) * nRows;
     pBits->m_pMask = reader.Left() >= nMaskBytes ? reader.Take(nMaskBytes) : nullptr;
-    return pBits->m_pMask || h.bitCount == 32;
+    return pBits->m_pMask || h.m_nBitCount == 32;
 }
 
 // The colour image drawn opaque into pixels, top row first, through the GDI's DIB transfer.
@@ -141,28 +142,28 @@ bool DrawIconColors(const IconBits& bits, std::vector<uint32_t>& pixels)
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + nColorBytes + sizeof(RGBQUAD));
     BITMAPINFOHEADER dibHeader{};
     dibHeader.biSize = sizeof dibHeader;
-    dibHeader.biWidth = h.width;
+    dibHeader.biWidth = h.m_nWidth;
     dibHeader.biHeight = bits.m_nRows;
     dibHeader.biPlanes = 1;
-    dibHeader.biBitCount = static_cast<WORD>(h.bitCount);
+    dibHeader.biBitCount = static_cast<WORD>(h.m_nBitCount);
     dibHeader.biCompression = BI_RGB;
-    dibHeader.biClrUsed = h.colorCount;
+    dibHeader.biClrUsed = h.m_uColorCount;
     std::memcpy(info.data(), &dibHeader, sizeof dibHeader);
     if (nColorBytes)
         std::memcpy(info.data() + sizeof dibHeader, bits.m_pColors, nColorBytes);
 
     QuarnSurface surface;
-    surface.topRow = reinterpret_cast<uint8_t*>(pixels.data());
-    surface.stride = h.width * 4;
-    surface.width = h.width;
-    surface.height = bits.m_nRows;
+    surface.m_pTopRow = reinterpret_cast<uint8_t*>(pixels.data());
+    surface.m_nStride = h.m_nWidth * 4;
+    surface.m_nWidth = h.m_nWidth;
+    surface.m_nHeight = bits.m_nRows;
     HDC hdc = QuarnCreateSurfaceDC(&surface);
     if (!hdc)
         return false;
-    const int nLines =
-        SetDIBitsToDevice(hdc, 0, 0, static_cast<DWORD>(h.width), static_cast<DWORD>(bits.m_nRows),
-                          0, 0, 0, static_cast<UINT>(bits.m_nRows), bits.m_pImage,
-                          reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    const int nLines = SetDIBitsToDevice(
+        hdc, 0, 0, static_cast<DWORD>(h.m_nWidth), static_cast<DWORD>(bits.m_nRows), 0, 0, 0,
+        static_cast<UINT>(bits.m_nRows), bits.m_pImage,
+        reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     DeleteDC(hdc);
     return nLines == bits.m_nRows;
 }
@@ -171,14 +172,14 @@ bool DrawIconColors(const IconBits& bits, std::vector<uint32_t>& pixels)
 void ApplyIconMask(const IconBits& bits, std::vector<uint32_t>& pixels)
 {
     const DibHeader& h = bits.m_header;
-    const int nWidth = h.width;
+    const int nWidth = h.m_nWidth;
     const int nRows = bits.m_nRows;
     bool bAlpha = false;
-    if (h.bitCount == 32)
+    if (h.m_nBitCount == 32)
     {
         for (int y = 0; y < nRows && !bAlpha; ++y)
         {
-            const uint8_t* pRow = bits.m_pImage + h.stride * static_cast<size_t>(y);
+            const uint8_t* pRow = bits.m_pImage + h.m_nStride * static_cast<size_t>(y);
             for (int x = 0; x < nWidth && !bAlpha; ++x)
                 bAlpha = pRow[x * 4 + 3] != 0;
         }
@@ -187,7 +188,7 @@ void ApplyIconMask(const IconBits& bits, std::vector<uint32_t>& pixels)
     for (int y = 0; y < nRows; ++y)
     {
         const size_t nRowFromBottom = static_cast<size_t>(nRows - 1 - y);
-        const uint8_t* pImage = bits.m_pImage + h.stride * nRowFromBottom;
+        const uint8_t* pImage = bits.m_pImage + h.m_nStride * nRowFromBottom;
         const uint8_t* pMask = bits.m_pMask ? bits.m_pMask + nMaskStride * nRowFromBottom : nullptr;
         for (int x = 0; x < nWidth; ++x)
         {
@@ -217,11 +218,11 @@ bool DecodeIconGroup(const uint8_t* pData, size_t nSize, int nWanted, IconImage*
     if (!ReadIconHeader(reader, &bits) || !LocateIconBits(reader, &bits))
         return false;
     std::vector<uint32_t> pixels(
-        static_cast<size_t>(bits.m_header.width) * static_cast<size_t>(bits.m_nRows), 0);
+        static_cast<size_t>(bits.m_header.m_nWidth) * static_cast<size_t>(bits.m_nRows), 0);
     if (!DrawIconColors(bits, pixels))
         return false;
     ApplyIconMask(bits, pixels);
-    pImage->m_nWidth = bits.m_header.width;
+    pImage->m_nWidth = bits.m_header.m_nWidth;
     pImage->m_nHeight = bits.m_nRows;
     pImage->m_pixels = std::move(pixels);
     return true;

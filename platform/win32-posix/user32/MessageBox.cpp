@@ -9,17 +9,15 @@
 #include "platform/win32-posix/include/LastError.h"
 #include "platform/win32-posix/user32/MessageBoxButtons.h"
 #include "platform/win32-posix/kernel32/PosixError.h"
+#include "platform/win32-posix/testhooks/MessageBoxHook.h"
 #include "platform/win32-posix/user32/WindowManager.h"
 
-#include <atomic>
 #include <cstdio>
 
 using namespace quarn::win32;
 
 namespace
 {
-
-std::atomic<QuarnMessageBoxHandler> g_handler{nullptr};
 
 int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, const char* pszText,
             const char* pszCaption, HWND hWnd, UINT uType);
@@ -78,11 +76,6 @@ int GetMessageBoxEscapeButton(UINT uType)
 
 } // namespace quarn::win32
 
-QuarnMessageBoxHandler QuarnSetMessageBoxHandler(QuarnMessageBoxHandler handler)
-{
-    return g_handler.exchange(handler);
-}
-
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     const std::vector<MessageBoxButton> buttons = GetMessageBoxButtons(uType);
@@ -117,7 +110,7 @@ int ShowBox(const Window* pOwner, const std::vector<MessageBoxButton>& buttons, 
             const char* pszCaption, HWND hWnd, UINT uType)
 {
     TraceMessageBox(pszCaption, pszText);
-    if (QuarnMessageBoxHandler handler = g_handler.load())
+    if (QuarnMessageBoxHandler handler = GetMessageBoxHandler())
         return handler(hWnd, pszText, pszCaption, uType);
 
     const int nEscape = GetMessageBoxEscapeButton(uType);

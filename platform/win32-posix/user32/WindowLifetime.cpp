@@ -142,7 +142,7 @@ bool AttachWindow(const WindowPtr& pWindow)
         return false;
     manager.ResizeSurface(*pWindow);
     Window* pRaw = pWindow.get();
-    pWindow->m_surface.onDrawn = [pRaw](const RECT& rc)
+    pWindow->m_surface.m_onDrawn = [pRaw](const RECT& rc)
     { WindowManager::Get().Present(*pRaw, rc); };
     ++pWindow->m_pClass->m_nWindows;
     manager.AddWindow(pWindow);
@@ -217,7 +217,7 @@ void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
     for (HDC hdc : pWindow->m_dcs)
         DeleteDC(hdc);
     pWindow->m_dcs.clear();
-    pWindow->m_surface.onDrawn = nullptr;
+    pWindow->m_surface.m_onDrawn = nullptr;
     pWindow->m_pixels.clear();
     pWindow->m_surface = QuarnSurface();
     pWindow->m_pHostWindow.reset();

@@ -8,7 +8,7 @@
 #include "platform/win32-posix/include/Gdi.h"
 #include "platform/win32-posix/user32/InvalidRegion.h"
 #include "platform/win32-posix/include/LastError.h"
-#include "platform/win32-posix/include/StartupInfo.h"
+#include "platform/win32-posix/kernel32/StartupInfo.h"
 #include "platform/win32-posix/include/SystemMetrics.h"
 
 #include <algorithm>
@@ -241,7 +241,7 @@ void WindowManager::PrepareSurface(Window& window)
     const int nHeight = std::max(0, window.ClientHeight());
     QuarnSurface& surface = window.m_surface;
     const bool bHasPixels = !window.m_pixels.empty();
-    if (bHasPixels && surface.width == nWidth && surface.height == nHeight)
+    if (bHasPixels && surface.m_nWidth == nWidth && surface.m_nHeight == nHeight)
         return;
     std::vector<uint32_t> newPixels;
     // A client area too large to hold keeps no pixels, and draws nowhere, rather than failing.
@@ -249,28 +249,28 @@ void WindowManager::PrepareSurface(Window& window)
         !window.m_bDesktop && AllocatePixels(newPixels, nWidth, nHeight))
     {
         // What was drawn stays where it was, as on Windows; the new part waits for paint.
-        const int nKeepWidth = bHasPixels ? std::min(surface.width, nWidth) : 0;
-        const int nKeepHeight = bHasPixels ? std::min(surface.height, nHeight) : 0;
+        const int nKeepWidth = bHasPixels ? std::min(surface.m_nWidth, nWidth) : 0;
+        const int nKeepHeight = bHasPixels ? std::min(surface.m_nHeight, nHeight) : 0;
         for (int y = 0; y < nKeepHeight; ++y)
-            std::copy_n(window.m_pixels.begin() + static_cast<ptrdiff_t>(y) * surface.width,
+            std::copy_n(window.m_pixels.begin() + static_cast<ptrdiff_t>(y) * surface.m_nWidth,
                         nKeepWidth, newPixels.begin() + static_cast<ptrdiff_t>(y) * nWidth);
     }
     window.m_pixels = std::move(newPixels);
     if (!window.m_pixels.empty())
     {
-        surface.topRow = reinterpret_cast<uint8_t*>(window.m_pixels.data());
-        surface.stride = static_cast<ptrdiff_t>(nWidth) * 4;
-        surface.width = nWidth;
-        surface.height = nHeight;
+        surface.m_pTopRow = reinterpret_cast<uint8_t*>(window.m_pixels.data());
+        surface.m_nStride = static_cast<ptrdiff_t>(nWidth) * 4;
+        surface.m_nWidth = nWidth;
+        surface.m_nHeight = nHeight;
     }
     else
     {
-        surface.topRow = nullptr;
-        surface.stride = 0;
-        surface.width = 0;
-        surface.height = 0;
+        surface.m_pTopRow = nullptr;
+        surface.m_nStride = 0;
+        surface.m_nWidth = 0;
+        surface.m_nHeight = 0;
     }
-    surface.bitCount = 32;
+    surface.m_nBitCount = 32;
 }
 
 void WindowManager::Present(Window& window, const RECT& rc)

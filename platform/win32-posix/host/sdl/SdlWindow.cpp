@@ -132,9 +132,9 @@ void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const REC
     SDL_Surface* pScreen = SDL_GetWindowSurface(pWindow->m_pSdl);
     if (!pScreen)
         return;
-    SDL_Surface* pSource =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.topRow, pixels.width, pixels.height, 32,
-                                           static_cast<int>(pixels.stride), SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.m_pTopRow, pixels.m_nWidth, pixels.m_nHeight, 32, static_cast<int>(pixels.m_nStride),
+        SDL_PIXELFORMAT_RGB888);
     if (!pSource)
         return;
     SDL_Rect sdlRect = {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
