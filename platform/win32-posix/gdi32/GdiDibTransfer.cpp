@@ -11,6 +11,7 @@
 #include <climits>
 #include <new>
 #include <utility>
+#include <cstring>
 #include <vector>
 
 using namespace quarn::win32;
@@ -109,10 +110,42 @@ template <int Bits> uint32_t Fetch(const uint8_t* row, int x, const uint32_t* co
     }
 }
 
+// Source and destination columns advancing together, one by one: an unscaled, unmirrored span.
+bool IsUnitSpan(const Pairs& cols)
+{
+    for (size_t i = 1; i < cols.size(); ++i)
+        if (cols[i].first != cols[0].first + int(i) || cols[i].second != cols[0].second + int(i))
+            return false;
+    return true;
+}
+
+// The common case of a picture shown at its size on a window: whole rows of 24-bit pixels into
+// 32-bit ones, without the per-pixel column table.
+void CopyRowsUnscaled24(const DibSource& src, const QuarnSurface& surface, const Pairs& rows,
+                        const Pairs& cols)
+{
+    const size_t nPixels = cols.size();
+    for (const auto& [sy, dy] : rows)
+    {
+        const uint8_t* pIn = src.RowBits(sy) + 3 * size_t(cols[0].first);
+        uint8_t* pOut = surface.Row(dy) + 4 * size_t(cols[0].second);
+        for (size_t i = 0; i < nPixels; ++i, pIn += 3)
+        {
+            const uint32_t xrgb = pIn[0] | (pIn[1] << 8) | (uint32_t(pIn[2]) << 16);
+            std::memcpy(pOut + 4 * i, &xrgb, 4);
+        }
+    }
+}
+
 template <int Bits>
 void CopyRows(const DibSource& src, const QuarnSurface& surface, const Pairs& rows,
               const Pairs& cols)
 {
+    if (Bits == 24 && surface.m_nBitCount == 32 && IsUnitSpan(cols))
+    {
+        CopyRowsUnscaled24(src, surface, rows, cols);
+        return;
+    }
     for (const auto& [sy, dy] : rows)
     {
         const uint8_t* bits = src.RowBits(sy);

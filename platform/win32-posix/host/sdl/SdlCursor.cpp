@@ -23,11 +23,10 @@ SDL_SystemCursor GetSdlCursor(HostCursor cursor)
 // comes and goes with every picture loaded. The video, once up, stays up, and so do these.
 SDL_Cursor* g_pCursors[SDL_NUM_SYSTEM_CURSORS] = {};
 
-// Until the pointer first comes over one of our windows it shows no shape of ours, and making a
-// cursor costs more than the start-up's pictures (the theme's cursors are read from disk, the
-// wait cursor's dozens of frames sent to the server): the shape asked for meanwhile is only
-// remembered, and the first window paints without waiting for it.
-bool g_bPointerCame = false;
+// Making a cursor costs more than the start-up's pictures (the theme's cursors are read from
+// disk, the wait cursor's dozens of frames sent to the server), so until the program first waits
+// for input the shape asked for is only remembered: the first window is painted before it.
+bool g_bIdleOnce = false;
 bool g_bPending = false;
 HostCursor g_pending = HostCursor::Arrow;
 
@@ -54,7 +53,7 @@ void SetSdlCursor(HostCursor cursor)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
-    if (!g_bPointerCame)
+    if (!g_bIdleOnce)
     {
         g_pending = cursor;
         g_bPending = true;
@@ -65,9 +64,9 @@ void SetSdlCursor(HostCursor cursor)
 
 void ShowPendingSdlCursor()
 {
-    if (g_bPointerCame)
+    if (g_bIdleOnce)
         return;
-    g_bPointerCame = true;
+    g_bIdleOnce = true;
     if (g_bPending && SDL_WasInit(SDL_INIT_VIDEO))
         ApplySdlCursor(g_pending);
 }

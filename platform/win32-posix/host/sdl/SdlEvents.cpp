@@ -111,9 +111,6 @@ bool TranslateWindowEvent(const SDL_WindowEvent& sdlEvent, HostEvent* pEvent)
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pEvent->m_type = HostEventType::FocusLost;
             return true;
-        case SDL_WINDOWEVENT_ENTER:
-            ShowPendingSdlCursor();
-            return false;
         default:
             return false;
     }
@@ -133,7 +130,6 @@ bool TranslateEvent(const SDL_Event& sdlEvent, HostEvent* pEvent)
             pEvent->m_pWindow = FindSdlWindow(sdlEvent.window.windowID);
             return pEvent->m_pWindow && TranslateWindowEvent(sdlEvent.window, pEvent);
         case SDL_MOUSEMOTION:
-            ShowPendingSdlCursor();
             pEvent->m_type = HostEventType::MouseMove;
             pEvent->m_pWindow = FindSdlWindow(sdlEvent.motion.windowID);
             pEvent->m_x = sdlEvent.motion.x;
@@ -192,6 +188,7 @@ bool WaitSdlEvent(uint64_t nMilliseconds)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+    ShowPendingSdlCursor();
     if (nMilliseconds == UINT64_MAX)
         SDL_WaitEvent(nullptr);
     else

@@ -51,7 +51,7 @@ bool ShowSdlMessageBox(const HostMessageBox& box, int* pnButton);
 
 // Cursor.
 void SetSdlCursor(HostCursor cursor);
-// Puts the shape last asked for on screen when the pointer first comes over one of our windows.
+// Puts the shape last asked for on screen, the first time the program waits for input.
 void ShowPendingSdlCursor();
 
 } // namespace quarn::win32
