@@ -45,7 +45,7 @@ const int kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
 const int kLargest = kSizeCount - 1;
 // The launcher's first picture, the one a fresh process converts.
 const int kColdSize = 0;
-const int kColdRuns = 15;
+const int kColdRuns = 31;
 
 // A photo-like picture: smooth gradients with some texture, so that the entropy decoder has
 // realistic work to do.
