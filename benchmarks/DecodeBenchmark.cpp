@@ -130,24 +130,56 @@ const Picture& PictureFor(int index)
     return pictures.emplace(index, std::move(picture)).first->second;
 }
 
+// A libjpeg decompression of bytes in memory with the launcher's settings (fast integer DCT, no
+// fancy upsampling), started and ready for its rows.
+class MemoryDecode
+{
+public:
+    explicit MemoryDecode(const std::vector<unsigned char>& data)
+    {
+        m_cinfo.err = jpeg_std_error(&m_jerr);
+        jpeg_create_decompress(&m_cinfo);
+        jpeg_mem_src(&m_cinfo, data.data(), data.size());
+        jpeg_read_header(&m_cinfo, TRUE);
+        m_cinfo.dct_method = JDCT_IFAST;
+        m_cinfo.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&m_cinfo);
+    }
+    ~MemoryDecode() { jpeg_destroy_decompress(&m_cinfo); }
+    MemoryDecode(const MemoryDecode&) = delete;
+    MemoryDecode& operator=(const MemoryDecode&) = delete;
+
+    // One row from the library's image pool, as djpeg's writers take it.
+    JSAMPROW AllocateRow(size_t nSamples)
+    {
+        return (*m_cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&m_cinfo), JPOOL_IMAGE,
+                                            JDIMENSION(nSamples), 1)[0];
+    }
+    // The next row into pRow; false once all are read.
+    bool ReadRow(JSAMPROW pRow)
+    {
+        if (m_cinfo.output_scanline >= m_cinfo.output_height)
+            return false;
+        jpeg_read_scanlines(&m_cinfo, &pRow, 1);
+        return true;
+    }
+    void Finish() { jpeg_finish_decompress(&m_cinfo); }
+    size_t RowSamples() const { return size_t(m_cinfo.output_width) * m_cinfo.output_components; }
+    size_t Height() const { return m_cinfo.output_height; }
+
+private:
+    jpeg_decompress_struct m_cinfo;
+    jpeg_error_mgr m_jerr;
+};
+
 void DecodeBare(const std::vector<unsigned char>& data)
 {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data.data(), data.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.dct_method = JDCT_IFAST;
-    cinfo.do_fancy_upsampling = FALSE;
-    jpeg_start_decompress(&cinfo);
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                cinfo.output_width * cinfo.output_components, 1);
-    while (cinfo.output_scanline < cinfo.output_height)
-        jpeg_read_scanlines(&cinfo, row, 1);
-    benchmark::DoNotOptimize(row[0][0]);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    MemoryDecode decode(data);
+    JSAMPROW pRow = decode.AllocateRow(decode.RowSamples());
+    while (decode.ReadRow(pRow))
+        ;
+    benchmark::DoNotOptimize(pRow[0]);
+    decode.Finish();
 }
 
 // The floor of the launcher's data path: the bare decode plus the three writes of the image that
@@ -156,31 +188,22 @@ void DecodeBare(const std::vector<unsigned char>& data)
 // above this is overhead of its own.
 void DecodeToFloor(const std::vector<unsigned char>& data)
 {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data.data(), data.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.dct_method = JDCT_IFAST;
-    cinfo.do_fancy_upsampling = FALSE;
-    jpeg_start_decompress(&cinfo);
-    const size_t nRowBytes = (size_t(cinfo.output_width) * cinfo.output_components + 3) / 4 * 4;
-    const size_t nImageBytes = nRowBytes * cinfo.output_height;
-    std::unique_ptr<unsigned char[]> pArray(new unsigned char[nImageBytes]);
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                JDIMENSION(nRowBytes), 1);
-    while (cinfo.output_scanline < cinfo.output_height)
+    size_t nRowBytes = 0;
+    size_t nHeight = 0;
+    std::unique_ptr<unsigned char[]> pArray;
     {
-        unsigned char* pDest = pArray.get() + cinfo.output_scanline * nRowBytes;
-        jpeg_read_scanlines(&cinfo, row, 1);
-        std::memcpy(pDest, row[0], nRowBytes);
+        MemoryDecode decode(data);
+        nRowBytes = (decode.RowSamples() + 3) / 4 * 4;
+        nHeight = decode.Height();
+        pArray.reset(new unsigned char[nRowBytes * nHeight]);
+        JSAMPROW pRow = decode.AllocateRow(nRowBytes);
+        for (unsigned char* pDest = pArray.get(); decode.ReadRow(pRow); pDest += nRowBytes)
+            std::memcpy(pDest, pRow, nRowBytes);
+        decode.Finish();
     }
-    const JDIMENSION nHeight = cinfo.output_height;
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    const size_t nImageBytes = nRowBytes * nHeight;
     std::unique_ptr<unsigned char[]> pFile(new unsigned char[54 + nImageBytes]);
-    for (JDIMENSION y = nHeight; y-- > 0;)
+    for (size_t y = nHeight; y-- > 0;)
         std::memcpy(pFile.get() + 54 + (nHeight - 1 - y) * nRowBytes, pArray.get() + y * nRowBytes,
                     nRowBytes);
     pArray.reset();
