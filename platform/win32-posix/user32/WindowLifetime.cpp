@@ -26,12 +26,16 @@ bool CreateHostWindow(Window& window)
         return false;
     const HostOps& host = GetHost();
     WindowPtr pOwner = manager.FindQuietly(window.m_hOwner);
+    if (pOwner && !pOwner->IsChild())
+        EnsureHostWindow(*pOwner);
     window.m_pHostWindow.reset(host.m_pfnCreateWindow(
         window.m_rcClient, GetHostStyle(window), pOwner ? pOwner->m_pHostWindow.get() : nullptr));
     if (!window.m_pHostWindow)
         return false;
     if (const IconImage* pIcon = FindIconImage(window.m_pClass->m_wc.hIcon))
         host.m_pfnSetWindowIcon(window.m_pHostWindow.get(), *pIcon);
+    if (!window.m_strText.empty())
+        host.m_pfnSetWindowTitle(window.m_pHostWindow.get(), window.m_strText.c_str());
     return true;
 }
 
@@ -133,12 +137,12 @@ void ApplyDefaultPlacement(DWORD dwStyle, int& X, int& Y, int& nWidth, int& nHei
     nHeight = std::max(0, nHeight);
 }
 
-// Gives the window its host window (top-level windows), client surface and handle; false when
-// the host cannot make the window.
+// Gives the window its client surface and handle; false when a top-level window cannot have a
+// host window (no video). The host window itself comes at the end of creation.
 bool AttachWindow(const WindowPtr& pWindow)
 {
     WindowManager& manager = WindowManager::Get();
-    if (!pWindow->IsChild() && !CreateHostWindow(*pWindow))
+    if (!pWindow->IsChild() && !manager.InitVideo())
         return false;
     manager.ResizeSurface(*pWindow);
     Window* pRaw = pWindow.get();
@@ -172,6 +176,11 @@ HWND SendCreationSequence(const WindowPtr& pWindow, const CREATESTRUCTA& cs, DWO
     }
     if (!manager.FindQuietly(hWnd))
         return nullptr;
+    if (!EnsureHostWindow(*pWindow))
+    {
+        DestroyWindowNow(pWindow);
+        return nullptr;
+    }
     SendSizeAndMove(pWindow);
     if ((dwStyle & WS_VISIBLE) && manager.FindQuietly(hWnd))
         ShowWindowNow(pWindow, (dwStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW, true);
@@ -182,6 +191,13 @@ HWND SendCreationSequence(const WindowPtr& pWindow, const CREATESTRUCTA& cs, DWO
 
 namespace quarn::win32
 {
+
+bool EnsureHostWindow(Window& window)
+{
+    if (window.m_pHostWindow || window.IsChild() || window.m_bDesktop || window.m_bDestroying)
+        return true;
+    return CreateHostWindow(window);
+}
 
 void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
 {

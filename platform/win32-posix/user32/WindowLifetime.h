@@ -11,4 +11,10 @@ namespace quarn::win32
 // so there is nothing for a WM_DESTROY handler to undo.
 void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated = true);
 
+// Makes a top-level window's host window if it has none yet: at the end of its creation, or
+// earlier when shown from its creation handlers. Made then, it has the size and title WM_CREATE
+// gave it, instead of being made at the requested size and placed again. False when the host
+// cannot make it.
+bool EnsureHostWindow(Window& window);
+
 } // namespace quarn::win32

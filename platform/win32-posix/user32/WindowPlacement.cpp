@@ -8,6 +8,7 @@
 #include "platform/win32-posix/include/Painting.h"
 #include "platform/win32-posix/include/SystemMetrics.h"
 #include "platform/win32-posix/user32/WindowActivation.h"
+#include "platform/win32-posix/user32/WindowLifetime.h"
 #include "platform/win32-posix/user32/WindowManager.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ bool ShowWindowNow(const WindowPtr& pWindow, int nCmdShow, bool bStartup)
     }
     if (nCmdShow == SW_SHOWDEFAULT)
         nCmdShow = SW_SHOWNORMAL;
+    if (nCmdShow != SW_HIDE)
+        EnsureHostWindow(*pWindow);
     HostWindow* pHostWindow = pWindow->m_pHostWindow.get();
     const HostOps& host = GetHost();
     if (nCmdShow == SW_HIDE)
