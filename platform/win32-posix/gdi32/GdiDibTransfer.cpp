@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
+
 using namespace quarn::win32;
 
 namespace
@@ -119,22 +123,58 @@ bool IsUnitSpan(const Pairs& cols)
     return true;
 }
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define QUARN_SHUFFLED_EXPAND 1
+
+// Four pixels a shuffle; returns how many it stored, stopping where a 16-byte load would pass
+// the row's end.
+__attribute__((target("ssse3"))) size_t ExpandToXrgbShuffled(const uint8_t* pIn, uint8_t* pOut,
+                                                             size_t nPixels)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    size_t i = 0;
+    for (; i + 6 <= nPixels; i += 4)
+    {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pIn + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 4 * i),
+                         _mm_shuffle_epi8(pixels, spread));
+    }
+    return i;
+}
+
+bool CanShuffleBytes()
+{
+    static const bool s_bSSSE3 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return s_bSSSE3;
+}
+#endif
+
+void ExpandToXrgb(const uint8_t* pIn, uint8_t* pOut, size_t nPixels)
+{
+    size_t i = 0;
+#ifdef QUARN_SHUFFLED_EXPAND
+    if (CanShuffleBytes())
+        i = ExpandToXrgbShuffled(pIn, pOut, nPixels);
+#endif
+    for (; i < nPixels; ++i)
+    {
+        const uint32_t xrgb = pIn[3 * i] | (pIn[3 * i + 1] << 8) | (uint32_t(pIn[3 * i + 2]) << 16);
+        std::memcpy(pOut + 4 * i, &xrgb, 4);
+    }
+}
+
 // The common case of a picture shown at its size on a window: whole rows of 24-bit pixels into
 // 32-bit ones, without the per-pixel column table.
 void CopyRowsUnscaled24(const DibSource& src, const QuarnSurface& surface, const Pairs& rows,
                         const Pairs& cols)
 {
-    const size_t nPixels = cols.size();
     for (const auto& [sy, dy] : rows)
-    {
-        const uint8_t* pIn = src.RowBits(sy) + 3 * size_t(cols[0].first);
-        uint8_t* pOut = surface.Row(dy) + 4 * size_t(cols[0].second);
-        for (size_t i = 0; i < nPixels; ++i, pIn += 3)
-        {
-            const uint32_t xrgb = pIn[0] | (pIn[1] << 8) | (uint32_t(pIn[2]) << 16);
-            std::memcpy(pOut + 4 * i, &xrgb, 4);
-        }
-    }
+        ExpandToXrgb(src.RowBits(sy) + 3 * size_t(cols[0].first),
+                     surface.Row(dy) + 4 * size_t(cols[0].second), cols.size());
 }
 
 template <int Bits>
