@@ -141,23 +141,13 @@ __attribute__((target("ssse3"))) size_t ExpandToXrgbShuffled(const uint8_t* pIn,
     }
     return i;
 }
-
-bool CanShuffleBytes()
-{
-    static const bool s_bSSSE3 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return s_bSSSE3;
-}
 #endif
 
 void ExpandToXrgb(const uint8_t* pIn, uint8_t* pOut, size_t nPixels)
 {
     size_t i = 0;
 #ifdef QUARN_SHUFFLED_EXPAND
-    if (CanShuffleBytes())
+    if (__builtin_cpu_supports("ssse3"))
         i = ExpandToXrgbShuffled(pIn, pOut, nPixels);
 #endif
     for (; i < nPixels; ++i)
