@@ -145,3 +145,55 @@ TEST(HostMessageOrderTest, WindowStateReachesItsHostWindow)
 }
 
 } // namespace
+
+namespace
+{
+
+// A creation handler that sizes its window (as the launcher's does) and, when asked, shows it.
+LRESULT CALLBACK SizeOnCreateProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_CREATE)
+    {
+        SetWindowPos(hWnd, nullptr, 0, 0, 330, 250, SWP_NOZORDER | SWP_NOMOVE);
+        SetWindowTextA(hWnd, "Taille finale");
+        if (reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams != nullptr)
+            ShowWindow(hWnd, SW_SHOW);
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+} // namespace
+
+TEST(HostMessageOrderTest, HostWindowTakesWhatTheCreationHandlerGave)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = SizeOnCreateProc;
+    wc.lpszClassName = "QuarnSizeOnCreate";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    RecordingHost& host = RecordingHost::Get();
+    for (bool bShowInCreate : {false, true})
+    {
+        SCOPED_TRACE(bShowInCreate ? "shown by WM_CREATE" : "hidden");
+        const size_t nWindows = host.m_windows.size();
+        HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "Taille voulue", WS_POPUP, 40, 50, 300,
+                                    200, nullptr, nullptr, nullptr,
+                                    bShowInCreate ? reinterpret_cast<void*>(1) : nullptr);
+        ASSERT_NE(nullptr, hWnd);
+        ASSERT_EQ(nWindows + 1, host.m_windows.size());
+        const RecordedHostWindow* pHostWindow = host.m_windows.back();
+        RECT rc;
+        GetClientRect(hWnd, &rc);
+        EXPECT_EQ(330, rc.right);
+        EXPECT_EQ(330, pHostWindow->m_rcClient.right - pHostWindow->m_rcClient.left);
+        EXPECT_EQ(250, pHostWindow->m_rcClient.bottom - pHostWindow->m_rcClient.top);
+        EXPECT_EQ("Taille finale", pHostWindow->m_strTitle);
+        EXPECT_EQ(bShowInCreate, pHostWindow->m_bShown);
+        // Made at its final size when the handler did not show it first.
+        if (!bShowInCreate)
+        {
+            EXPECT_EQ(0, pHostWindow->m_nSizeCalls);
+        }
+        DestroyWindow(hWnd);
+    }
+    UnregisterClassA(wc.lpszClassName, nullptr);
+}

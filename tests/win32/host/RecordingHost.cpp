@@ -68,6 +68,7 @@ HostOps MakeOps()
     };
     ops.m_pfnSizeWindow = [](HostWindow* pWindow, int nWidth, int nHeight)
     {
+        ++ToRecord(pWindow)->m_nSizeCalls;
         RECT& rc = ToRecord(pWindow)->m_rcClient;
         rc.right = rc.left + nWidth;
         rc.bottom = rc.top + nHeight;

@@ -16,6 +16,7 @@ struct RecordedHostWindow
     std::string m_strTitle;
     bool m_bShown = false;
     bool m_bMaximized = false;
+    int m_nSizeCalls = 0;
     std::vector<RECT> m_presented;
 };
 
