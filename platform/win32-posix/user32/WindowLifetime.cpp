@@ -137,14 +137,14 @@ void ApplyDefaultPlacement(DWORD dwStyle, int& X, int& Y, int& nWidth, int& nHei
     nHeight = std::max(0, nHeight);
 }
 
-// Gives the window its client surface and handle; false when a top-level window cannot have a
-// host window (no video). The host window itself comes at the end of creation.
+// Registers the window and shows what is drawn on it; false when a top-level window cannot have
+// a host window (no video). The host window comes at the end of creation, the client surface
+// with the first device context.
 bool AttachWindow(const WindowPtr& pWindow)
 {
     WindowManager& manager = WindowManager::Get();
     if (!pWindow->IsChild() && !manager.InitVideo())
         return false;
-    manager.ResizeSurface(*pWindow);
     Window* pRaw = pWindow.get();
     pWindow->m_surface.m_onDrawn = [pRaw](const RECT& rc)
     { WindowManager::Get().Present(*pRaw, rc); };
