@@ -1,5 +1,7 @@
 // BMP writer side of COXBMPStream. Rows arrive top-down but a BMP stores them bottom-up, so the
 // whole image waits in a libjpeg virtual array, in file layout, until FinishOutput writes it.
+// The decoder writes each row straight into the array, in the file's byte order: a row copied
+// from a buffer of its own would cost as much again as its decoding at large sizes.
 #include "jpeg/COXBMPStream.h"
 
 #include "jpeg/BMPStreamErrors.h"
@@ -8,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#include <tmmintrin.h>
+#ifndef JCS_EXTENSIONS
+#error "the writer needs the JPEG library to decode into blue-green-red order"
 #endif
 
 namespace
@@ -36,7 +38,7 @@ void PutDWord(BYTE* p, DWORD nValue)
 
 bool IsEightBit(j_decompress_ptr cinfo)
 {
-    return !(cinfo->out_color_space == JCS_RGB && !cinfo->quantize_colors);
+    return cinfo->out_color_space != JCS_EXT_BGR;
 }
 
 DWORD DataOffset(j_decompress_ptr cinfo)
@@ -48,7 +50,7 @@ DWORD DataOffset(j_decompress_ptr cinfo)
 COXBMPStream::COXBMPStream(CFile* pFile)
     : COXImageStream(pFile), m_pWholeImage(nullptr), m_nRowWidth(0), m_pCompressInfo(nullptr),
       m_colorMap(nullptr), m_nSourceRow(0), m_nBitsPerPixel(0), m_pfnGetRow(nullptr),
-      m_nDataWidth(0), m_nPadBytes(0), m_nNextRow(0), m_pfnPutRows(nullptr)
+      m_nDataWidth(0), m_nPadBytes(0), m_nNextRow(0)
 {
 }
 
@@ -56,12 +58,11 @@ COXBMPStream::~COXBMPStream() = default;
 
 BOOL COXBMPStream::InitOutput(j_decompress_ptr cinfo, int /*nUnused*/)
 {
-    if (cinfo->out_color_space == JCS_GRAYSCALE)
-        m_pfnPutRows = &COXBMPStream::PutGrayRows;
-    else if (cinfo->out_color_space == JCS_RGB)
-        m_pfnPutRows =
-            cinfo->quantize_colors ? &COXBMPStream::PutGrayRows : &COXBMPStream::PutRGBRows;
-    else
+    // Grey levels and colour indexes are stored as they come; full colour in the file's order.
+    // (A quantized image stays RGB: its colour map is written red last, whatever the order.)
+    if (cinfo->out_color_space == JCS_RGB && !cinfo->quantize_colors)
+        cinfo->out_color_space = JCS_EXT_BGR;
+    else if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB)
         RaiseBMPError(reinterpret_cast<j_common_ptr>(cinfo), OXBMP_BAD_COLORSPACE);
 
     jpeg_calc_output_dimensions(cinfo);
@@ -88,93 +89,28 @@ BOOL COXBMPStream::InitOutput(j_decompress_ptr cinfo, int /*nUnused*/)
         cinfo->mem->request_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, FALSE,
                                         m_nRowWidth, cinfo->output_height, 1);
     m_nNextRow = 0;
-    m_buffer = cinfo->mem->alloc_sarray(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                        m_nRowWidth, 1);
     m_nBufferHeight = 1;
     return TRUE;
 }
 
-BOOL COXBMPStream::StartOutput(j_decompress_ptr /*cinfo*/)
+BOOL COXBMPStream::StartOutput(j_decompress_ptr cinfo)
 {
+    // The array exists from here on: decompression has started.
+    m_buffer = cinfo->mem->access_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo), m_pWholeImage,
+                                              0, 1, TRUE);
     return TRUE;
 }
 
 BOOL COXBMPStream::PutPixelRows(j_decompress_ptr cinfo, JDIMENSION nRows)
 {
-    (this->*m_pfnPutRows)(cinfo, nRows);
+    if (nRows == 0)
+        return TRUE;
+    std::memset(m_buffer[0] + m_nDataWidth, 0, static_cast<size_t>(m_nPadBytes));
+    // The decoder reads m_buffer before every call: the next row is where it writes next.
+    if (++m_nNextRow < cinfo->output_height)
+        m_buffer = cinfo->mem->access_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo),
+                                                  m_pWholeImage, m_nNextRow, 1, TRUE);
     return TRUE;
-}
-
-void COXBMPStream::PutGrayRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
-{
-    JSAMPARRAY row = cinfo->mem->access_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo),
-                                                    m_pWholeImage, m_nNextRow, 1, TRUE);
-    m_nNextRow++;
-    std::memcpy(row[0], m_buffer[0], cinfo->output_width);
-    std::memset(row[0] + m_nDataWidth, 0, static_cast<size_t>(m_nPadBytes));
-}
-
-namespace
-{
-// The row store is the writer's hottest loop. Byte by byte it is bound by its three stores a
-// pixel; where the processor can shuffle 16 bytes at once, five pixels take one store.
-void StoreAsBGRBytes(const JSAMPLE* __restrict pIn, JSAMPLE* __restrict pOut, size_t nPixels)
-{
-    for (size_t i = 0; i < 3 * nPixels; i += 3)
-    {
-        pOut[i] = pIn[i + 2];
-        pOut[i + 1] = pIn[i + 1];
-        pOut[i + 2] = pIn[i];
-    }
-}
-
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#define QUARN_SHUFFLED_BGR 1
-
-// Returns how many pixels it stored: never the last one, so that each 16-byte load and store
-// stays inside the row, and the byte past five pixels is rewritten by the pixels after it.
-__attribute__((target("ssse3"))) size_t StoreAsBGRShuffled(const JSAMPLE* pIn, JSAMPLE* pOut,
-                                                           size_t nPixels)
-{
-    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-    size_t i = 0;
-    for (; i + 6 <= nPixels; i += 5)
-    {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pIn + 3 * i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 3 * i), _mm_shuffle_epi8(pixels, swap));
-    }
-    return i;
-}
-
-bool CanShuffleBytes()
-{
-    static const bool s_bSSSE3 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return s_bSSSE3;
-}
-#endif
-
-void StoreAsBGR(const JSAMPLE* pIn, JSAMPLE* pOut, size_t nPixels)
-{
-    size_t nDone = 0;
-#ifdef QUARN_SHUFFLED_BGR
-    if (CanShuffleBytes())
-        nDone = StoreAsBGRShuffled(pIn, pOut, nPixels);
-#endif
-    StoreAsBGRBytes(pIn + 3 * nDone, pOut + 3 * nDone, nPixels - nDone);
-}
-} // namespace
-
-void COXBMPStream::PutRGBRows(j_decompress_ptr cinfo, JDIMENSION /*nRows*/)
-{
-    JSAMPARRAY row = cinfo->mem->access_virt_sarray(reinterpret_cast<j_common_ptr>(cinfo),
-                                                    m_pWholeImage, m_nNextRow, 1, TRUE);
-    m_nNextRow++;
-    StoreAsBGR(m_buffer[0], row[0], cinfo->output_width);
-    std::memset(row[0] + m_nDataWidth, 0, static_cast<size_t>(m_nPadBytes));
 }
 
 BOOL COXBMPStream::FinishOutput(j_decompress_ptr cinfo)

@@ -56,11 +56,8 @@ public:
 
 protected:
     typedef JDIMENSION (COXBMPStream::*GetRowProc)(j_compress_ptr cinfo);
-    typedef void (COXBMPStream::*PutRowsProc)(j_decompress_ptr cinfo, JDIMENSION nRows);
 
     // Writer.
-    void PutGrayRows(j_decompress_ptr cinfo, JDIMENSION nRows);
-    void PutRGBRows(j_decompress_ptr cinfo, JDIMENSION nRows);
     void WriteHeader(j_decompress_ptr cinfo);
     void WriteColorTable(j_decompress_ptr cinfo);
 
@@ -81,5 +78,4 @@ protected:
     JDIMENSION m_nDataWidth;
     int m_nPadBytes;
     JDIMENSION m_nNextRow;
-    PutRowsProc m_pfnPutRows;
 };

@@ -53,7 +53,7 @@ TEST_F(ConvertJPEGToBMPTest, PixelsMatchDjpeg)
         {"progressive 4:2:0", Options(97, 61, 3, 2, 2), 0, false},
         {"grayscale", Options(285, 65, 1, 1, 1), 0, false},
         {"one pixel", Options(1, 1, 3, 2, 2), 0, false},
-        // Rows stored five pixels at a time, and the pixels left over.
+        // Narrow rows: the decoder writes into the array row itself, its vector tails included.
         {"six pixels wide", Options(6, 3, 3, 1, 1), 0, false},
         {"twelve pixels wide", Options(12, 3, 3, 1, 1), 0, false},
     };
