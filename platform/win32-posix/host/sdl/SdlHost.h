@@ -12,6 +12,8 @@ namespace quarn::win32
 struct HostWindow
 {
     SDL_Window* m_pSdl = nullptr;
+    // The window surface's pixels already faulted in: SDL makes a new surface on resize.
+    void* m_pPopulatedPixels = nullptr;
 };
 
 const HostOps& GetSdlHost();

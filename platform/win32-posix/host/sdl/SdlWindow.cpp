@@ -3,7 +3,11 @@
 
 #include "platform/win32-posix/user32/IconImage.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace quarn::win32
 {
@@ -15,6 +19,24 @@ constexpr const char* kHostWindowKey = "quarn.host";
 SDL_bool ToSdlBool(bool b)
 {
     return b ? SDL_TRUE : SDL_FALSE;
+}
+
+// The window surface is usually memory shared with the X server, whose pages cost several
+// microseconds each when the first copy faults them in one by one; the kernel fills them
+// far cheaper in one call. Older kernels refuse the call, and the copy faults as before.
+void PopulateSurface(const SDL_Surface& surface)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto nPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto nStart = reinterpret_cast<uintptr_t>(surface.pixels);
+    const uintptr_t nFirst = (nStart + nPage - 1) / nPage * nPage;
+    const uintptr_t nEnd =
+        (nStart + static_cast<uintptr_t>(surface.pitch) * surface.h) / nPage * nPage;
+    if (nEnd > nFirst)
+        madvise(reinterpret_cast<void*>(nFirst), nEnd - nFirst, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
 }
 
 } // namespace
@@ -132,6 +154,11 @@ void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const REC
     SDL_Surface* pScreen = SDL_GetWindowSurface(pWindow->m_pSdl);
     if (!pScreen)
         return;
+    if (pScreen->pixels != pWindow->m_pPopulatedPixels)
+    {
+        PopulateSurface(*pScreen);
+        pWindow->m_pPopulatedPixels = pScreen->pixels;
+    }
     SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.m_pTopRow, pixels.m_nWidth, pixels.m_nHeight, 32, static_cast<int>(pixels.m_nStride),
         SDL_PIXELFORMAT_RGB888);
