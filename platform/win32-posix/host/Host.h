@@ -130,7 +130,13 @@ struct HostOps
     void (*m_pfnShowWindow)(HostWindow* pWindow, HostShow show);
     void (*m_pfnRaiseWindow)(HostWindow* pWindow);
     bool (*m_pfnIsMaximized)(HostWindow* pWindow);
-    // Copies a rectangle of 32-bit client pixels to the screen.
+    // Lends the host window's own 32-bit screen pixels for a client area of this size, so that
+    // what is drawn there is shown without a copy; empty when the host cannot (a null entry
+    // lends nothing). Their content is undefined. They stay valid until the next call for the
+    // window or its destruction.
+    QuarnSurface (*m_pfnLendPixels)(HostWindow* pWindow, int nWidth, int nHeight);
+    // Shows a rectangle of 32-bit client pixels on the screen: lent pixels as they are, others
+    // by copying them.
     void (*m_pfnPresent)(HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc);
 
     // Reads the system's events into the host's queue; false without video.

@@ -51,6 +51,39 @@ bool AllocatePixels(std::vector<uint32_t>& pixels, int nWidth, int nHeight)
     }
 }
 
+// The surface's 32-bit rows, packed.
+bool CopyPixels(const QuarnSurface& surface, std::vector<uint32_t>& pixels)
+{
+    if (!AllocatePixels(pixels, surface.m_nWidth, surface.m_nHeight))
+        return false;
+    for (int y = 0; y < surface.m_nHeight; ++y)
+        std::memcpy(pixels.data() + static_cast<ptrdiff_t>(y) * surface.m_nWidth, surface.Row(y),
+                    static_cast<size_t>(surface.m_nWidth) * 4);
+    return true;
+}
+
+// Draws the window straight into its host window when the host lends the pixels.
+bool LendHostPixels(Window& window, int nWidth, int nHeight)
+{
+    const HostOps& host = GetHost();
+    if (!window.m_pHostWindow || !host.m_pfnLendPixels)
+        return false;
+    const QuarnSurface lent = host.m_pfnLendPixels(window.m_pHostWindow.get(), nWidth, nHeight);
+    if (!lent.m_pTopRow || lent.m_nWidth != nWidth || lent.m_nHeight != nHeight ||
+        lent.m_nBitCount != 32 || lent.m_nStride < static_cast<ptrdiff_t>(nWidth) * 4)
+        return false;
+    // Black until painted, as our own pixels are.
+    for (int y = 0; y < nHeight; ++y)
+        std::memset(lent.Row(y), 0, static_cast<size_t>(nWidth) * 4);
+    QuarnSurface& surface = window.m_surface;
+    surface.m_pTopRow = lent.m_pTopRow;
+    surface.m_nStride = lent.m_nStride;
+    surface.m_nWidth = nWidth;
+    surface.m_nHeight = nHeight;
+    window.m_bPixelsLent = true;
+    return true;
+}
+
 } // namespace
 
 WindowManager& WindowManager::Get()
@@ -230,7 +263,7 @@ POINT WindowManager::GetClientOriginOnScreen(const Window& window) const
 void WindowManager::ResizeSurface(Window& window)
 {
     // Nothing drawn and nothing drawing yet: the first device context makes the surface.
-    if (window.m_pixels.empty() && window.m_dcs.empty())
+    if (!window.m_surface.m_pTopRow && window.m_dcs.empty())
         return;
     PrepareSurface(window);
 }
@@ -240,43 +273,50 @@ void WindowManager::PrepareSurface(Window& window)
     const int nWidth = std::max(0, window.ClientWidth());
     const int nHeight = std::max(0, window.ClientHeight());
     QuarnSurface& surface = window.m_surface;
-    const bool bHasPixels = !window.m_pixels.empty();
-    if (bHasPixels && surface.m_nWidth == nWidth && surface.m_nHeight == nHeight)
+    if (surface.m_pTopRow && surface.m_nWidth == nWidth && surface.m_nHeight == nHeight)
         return;
-    std::vector<uint32_t> newPixels;
+    // What was drawn stays where it was, as on Windows; the new part waits for paint. Lent
+    // pixels are copied out first: asked for new ones, the host may take them back.
+    const int nOldWidth = surface.m_pTopRow ? surface.m_nWidth : 0;
+    const int nOldHeight = surface.m_pTopRow ? surface.m_nHeight : 0;
+    std::vector<uint32_t> oldPixels;
+    if (!window.m_bPixelsLent)
+        oldPixels = std::move(window.m_pixels);
+    else if (!CopyPixels(surface, oldPixels))
+        oldPixels.clear();
+    window.m_pixels.clear();
+    window.m_bPixelsLent = false;
+    surface.m_pTopRow = nullptr;
+    surface.m_nStride = 0;
+    surface.m_nWidth = 0;
+    surface.m_nHeight = 0;
+    surface.m_nBitCount = 32;
     // A client area too large to hold keeps no pixels, and draws nowhere, rather than failing.
-    if (nWidth > 0 && nHeight > 0 && nWidth <= kMaxSurfaceWidth && !window.IsChild() &&
-        !window.m_bDesktop && AllocatePixels(newPixels, nWidth, nHeight))
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSurfaceWidth || window.IsChild() ||
+        window.m_bDesktop)
+        return;
+    if (!LendHostPixels(window, nWidth, nHeight))
     {
-        // What was drawn stays where it was, as on Windows; the new part waits for paint.
-        const int nKeepWidth = bHasPixels ? std::min(surface.m_nWidth, nWidth) : 0;
-        const int nKeepHeight = bHasPixels ? std::min(surface.m_nHeight, nHeight) : 0;
-        for (int y = 0; y < nKeepHeight; ++y)
-            std::copy_n(window.m_pixels.begin() + static_cast<ptrdiff_t>(y) * surface.m_nWidth,
-                        nKeepWidth, newPixels.begin() + static_cast<ptrdiff_t>(y) * nWidth);
-    }
-    window.m_pixels = std::move(newPixels);
-    if (!window.m_pixels.empty())
-    {
+        if (!AllocatePixels(window.m_pixels, nWidth, nHeight))
+            return;
         surface.m_pTopRow = reinterpret_cast<uint8_t*>(window.m_pixels.data());
         surface.m_nStride = static_cast<ptrdiff_t>(nWidth) * 4;
         surface.m_nWidth = nWidth;
         surface.m_nHeight = nHeight;
     }
-    else
-    {
-        surface.m_pTopRow = nullptr;
-        surface.m_nStride = 0;
-        surface.m_nWidth = 0;
-        surface.m_nHeight = 0;
-    }
-    surface.m_nBitCount = 32;
+    if (oldPixels.empty())
+        return;
+    const int nKeepWidth = std::min(nOldWidth, nWidth);
+    const int nKeepHeight = std::min(nOldHeight, nHeight);
+    for (int y = 0; y < nKeepHeight; ++y)
+        std::memcpy(surface.Row(y), oldPixels.data() + static_cast<ptrdiff_t>(y) * nOldWidth,
+                    static_cast<size_t>(nKeepWidth) * 4);
 }
 
 void WindowManager::Present(Window& window, const RECT& rc)
 {
     HostWindow* pHostWindow = window.m_pHostWindow.get();
-    if (!pHostWindow || window.m_pixels.empty() || rc.left >= rc.right || rc.top >= rc.bottom)
+    if (!pHostWindow || !window.m_surface.m_pTopRow || rc.left >= rc.right || rc.top >= rc.bottom)
         return;
     if (window.m_nPaintDepth > 0)
     {

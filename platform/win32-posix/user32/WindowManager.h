@@ -46,7 +46,8 @@ public:
 
     // The client surface: made when a device context first opens on the window (a window
     // created, sized and shown before it paints allocates once), resized with the window,
-    // drawn pixels shown on the host window.
+    // drawn pixels shown on the host window. A top-level window draws straight into its host
+    // window's pixels when the host lends them.
     void ResizeSurface(Window& window);
     void PrepareSurface(Window& window);
     void Present(Window& window, const RECT& rc);

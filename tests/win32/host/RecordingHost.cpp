@@ -94,8 +94,32 @@ HostOps MakeOps()
     };
     ops.m_pfnRaiseWindow = [](HostWindow*) {};
     ops.m_pfnIsMaximized = [](HostWindow* pWindow) { return ToRecord(pWindow)->m_bMaximized; };
-    ops.m_pfnPresent = [](HostWindow* pWindow, const QuarnSurface&, const RECT& rc)
-    { ToRecord(pWindow)->m_presented.push_back(rc); };
+    // Each loan is a new block, so that drawing into an older one is a use after free.
+    ops.m_pfnLendPixels = [](HostWindow* pWindow, int nWidth, int nHeight)
+    {
+        RecordedHostWindow& record = *ToRecord(pWindow);
+        QuarnSurface lent;
+        record.m_lent.clear();
+        record.m_lent.shrink_to_fit();
+        const RECT& rc = record.m_rcClient;
+        if (!Host().m_bLendPixels || nWidth != rc.right - rc.left || nHeight != rc.bottom - rc.top)
+            return lent;
+        record.m_lent.assign(static_cast<size_t>(nWidth) * nHeight, RecordingHost::kUndefinedPixel);
+        record.m_nLentWidth = nWidth;
+        lent.m_pTopRow = reinterpret_cast<uint8_t*>(record.m_lent.data());
+        lent.m_nStride = nWidth * 4;
+        lent.m_nWidth = nWidth;
+        lent.m_nHeight = nHeight;
+        return lent;
+    };
+    ops.m_pfnPresent = [](HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc)
+    {
+        RecordedHostWindow& record = *ToRecord(pWindow);
+        record.m_presented.push_back(rc);
+        if (record.m_lent.empty() ||
+            pixels.m_pTopRow != reinterpret_cast<uint8_t*>(record.m_lent.data()))
+            ++record.m_nCopiedPresents;
+    };
     ops.m_pfnPumpEvents = [] { return true; };
     ops.m_pfnPollEvent = [](HostEvent* pEvent)
     {

@@ -18,6 +18,9 @@ struct RecordedHostWindow
     bool m_bMaximized = false;
     int m_nSizeCalls = 0;
     std::vector<RECT> m_presented;
+    int m_nCopiedPresents = 0;    // presents of pixels other than the lent ones
+    std::vector<uint32_t> m_lent; // the pixels lent last, m_nLentWidth wide
+    int m_nLentWidth = 0;
 };
 
 class RecordingHost
@@ -35,6 +38,9 @@ public:
     std::vector<RecordedHostWindow*> m_windows; // alive, in creation order
     std::deque<quarn::win32::HostEvent> m_events;
     quarn::win32::HostKeyState m_keyState;
+    // Whether windows are lent pixels of their own, and what they hold when lent.
+    bool m_bLendPixels = false;
+    static constexpr uint32_t kUndefinedPixel = 0xEEEEEEEE;
     uint64_t m_nTicks = 1000;
     int m_nWaits = 0;
 };

@@ -14,6 +14,10 @@ struct HostWindow
     SDL_Window* m_pSdl = nullptr;
     // The window surface's pixels already faulted in: SDL makes a new surface on resize.
     void* m_pPopulatedPixels = nullptr;
+    // The window surface's pixels lent for drawing in place, and the size they were lent for.
+    void* m_pLentPixels = nullptr;
+    int m_nLentWidth = 0;
+    int m_nLentHeight = 0;
 };
 
 const HostOps& GetSdlHost();
@@ -36,6 +40,7 @@ void SizeSdlWindow(HostWindow* pWindow, int nWidth, int nHeight);
 void ShowSdlWindow(HostWindow* pWindow, HostShow show);
 void RaiseSdlWindow(HostWindow* pWindow);
 bool IsSdlWindowMaximized(HostWindow* pWindow);
+QuarnSurface LendSdlPixels(HostWindow* pWindow, int nWidth, int nHeight);
 void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc);
 // The host window of an SDL window id, or NULL once it is gone.
 HostWindow* FindSdlWindow(Uint32 uWindowId);

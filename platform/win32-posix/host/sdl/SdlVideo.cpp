@@ -61,6 +61,7 @@ const HostOps& GetSdlHost()
         ops.m_pfnShowWindow = ShowSdlWindow;
         ops.m_pfnRaiseWindow = RaiseSdlWindow;
         ops.m_pfnIsMaximized = IsSdlWindowMaximized;
+        ops.m_pfnLendPixels = LendSdlPixels;
         ops.m_pfnPresent = PresentSdlWindow;
         ops.m_pfnPumpEvents = PumpSdlEvents;
         ops.m_pfnPollEvent = PollSdlEvent;

@@ -147,24 +147,60 @@ bool IsSdlWindowMaximized(HostWindow* pWindow)
     return (SDL_GetWindowFlags(pWindow->m_pSdl) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
-// SDL's window surface changes with every resize and has the driver's pixel format, so the
-// client pixels live apart and are copied over.
-void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc)
+// SDL's window surface changes with every resize and has the driver's pixel format: when that
+// is ours and the size is the client area's, the window draws into it directly. SDL makes a new
+// surface, dropping the old one, only when asked for it after a resize.
+SDL_Surface* GetSdlWindowSurface(HostWindow* pWindow)
 {
     SDL_Surface* pScreen = SDL_GetWindowSurface(pWindow->m_pSdl);
-    if (!pScreen)
-        return;
-    if (pScreen->pixels != pWindow->m_pPopulatedPixels)
+    if (pScreen && pScreen->pixels != pWindow->m_pPopulatedPixels)
     {
         PopulateSurface(*pScreen);
         pWindow->m_pPopulatedPixels = pScreen->pixels;
     }
+    return pScreen;
+}
+
+QuarnSurface LendSdlPixels(HostWindow* pWindow, int nWidth, int nHeight)
+{
+    pWindow->m_pLentPixels = nullptr;
+    SDL_Surface* pScreen = GetSdlWindowSurface(pWindow);
+    QuarnSurface lent;
+    if (!pScreen || pScreen->format->format != SDL_PIXELFORMAT_RGB888 || pScreen->w != nWidth ||
+        pScreen->h != nHeight)
+        return lent;
+    pWindow->m_pLentPixels = pScreen->pixels;
+    pWindow->m_nLentWidth = nWidth;
+    pWindow->m_nLentHeight = nHeight;
+    lent.m_pTopRow = static_cast<uint8_t*>(pScreen->pixels);
+    lent.m_nStride = pScreen->pitch;
+    lent.m_nWidth = nWidth;
+    lent.m_nHeight = nHeight;
+    return lent;
+}
+
+void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const RECT& rc)
+{
+    SDL_Rect sdlRect = {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
+    if (pixels.m_pTopRow != nullptr && pixels.m_pTopRow == pWindow->m_pLentPixels)
+    {
+        // Resized since: asking for the surface now would free the pixels still drawn on. The
+        // window lends itself new ones and paints again.
+        int nWidth = 0;
+        int nHeight = 0;
+        SDL_GetWindowSize(pWindow->m_pSdl, &nWidth, &nHeight);
+        if (nWidth == pWindow->m_nLentWidth && nHeight == pWindow->m_nLentHeight)
+            SDL_UpdateWindowSurfaceRects(pWindow->m_pSdl, &sdlRect, 1);
+        return;
+    }
+    SDL_Surface* pScreen = GetSdlWindowSurface(pWindow);
+    if (!pScreen)
+        return;
     SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.m_pTopRow, pixels.m_nWidth, pixels.m_nHeight, 32, static_cast<int>(pixels.m_nStride),
         SDL_PIXELFORMAT_RGB888);
     if (!pSource)
         return;
-    SDL_Rect sdlRect = {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
     SDL_Rect dstRect = sdlRect;
     SDL_BlitSurface(pSource, &sdlRect, pScreen, &dstRect);
     SDL_FreeSurface(pSource);
