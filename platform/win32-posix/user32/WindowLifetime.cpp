@@ -235,7 +235,6 @@ void DestroyWindowNow(const WindowPtr& pWindow, bool bCreated)
     pWindow->m_dcs.clear();
     pWindow->m_surface.m_onDrawn = nullptr;
     pWindow->m_pixels.clear();
-    pWindow->m_bPixelsLent = false;
     pWindow->m_surface = QuarnSurface();
     pWindow->m_pHostWindow.reset();
     if (pWindow->m_pClass)

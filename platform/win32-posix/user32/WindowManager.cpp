@@ -51,15 +51,15 @@ bool AllocatePixels(std::vector<uint32_t>& pixels, int nWidth, int nHeight)
     }
 }
 
-// The surface's 32-bit rows, packed.
-bool CopyPixels(const QuarnSurface& surface, std::vector<uint32_t>& pixels)
+// The surface's 32-bit rows, packed; none when there is no room for them.
+std::vector<uint32_t> CopyPixels(const QuarnSurface& surface)
 {
-    if (!AllocatePixels(pixels, surface.m_nWidth, surface.m_nHeight))
-        return false;
-    for (int y = 0; y < surface.m_nHeight; ++y)
-        std::memcpy(pixels.data() + static_cast<ptrdiff_t>(y) * surface.m_nWidth, surface.Row(y),
-                    static_cast<size_t>(surface.m_nWidth) * 4);
-    return true;
+    std::vector<uint32_t> pixels;
+    if (AllocatePixels(pixels, surface.m_nWidth, surface.m_nHeight))
+        for (int y = 0; y < surface.m_nHeight; ++y)
+            std::memcpy(pixels.data() + static_cast<ptrdiff_t>(y) * surface.m_nWidth,
+                        surface.Row(y), static_cast<size_t>(surface.m_nWidth) * 4);
+    return pixels;
 }
 
 // Draws the window straight into its host window when the host lends the pixels.
@@ -80,7 +80,6 @@ bool LendHostPixels(Window& window, int nWidth, int nHeight)
     surface.m_nStride = lent.m_nStride;
     surface.m_nWidth = nWidth;
     surface.m_nHeight = nHeight;
-    window.m_bPixelsLent = true;
     return true;
 }
 
@@ -279,13 +278,9 @@ void WindowManager::PrepareSurface(Window& window)
     // pixels are copied out first: asked for new ones, the host may take them back.
     const int nOldWidth = surface.m_pTopRow ? surface.m_nWidth : 0;
     const int nOldHeight = surface.m_pTopRow ? surface.m_nHeight : 0;
-    std::vector<uint32_t> oldPixels;
-    if (!window.m_bPixelsLent)
-        oldPixels = std::move(window.m_pixels);
-    else if (!CopyPixels(surface, oldPixels))
-        oldPixels.clear();
+    const bool bLent = surface.m_pTopRow && window.m_pixels.empty();
+    std::vector<uint32_t> oldPixels = bLent ? CopyPixels(surface) : std::move(window.m_pixels);
     window.m_pixels.clear();
-    window.m_bPixelsLent = false;
     surface.m_pTopRow = nullptr;
     surface.m_nStride = 0;
     surface.m_nWidth = 0;

@@ -47,10 +47,9 @@ struct Window
 
     // The client area's pixels: the host window's own when it lends them, else our own 32-bit
     // surface, copied to the host window when drawn on.
-    HostWindowPtr m_pHostWindow; // top-level windows only
-    std::vector<uint32_t> m_pixels;
-    bool m_bPixelsLent = false;
-    QuarnSurface m_surface; // no rows: no pixels
+    HostWindowPtr m_pHostWindow;    // top-level windows only
+    std::vector<uint32_t> m_pixels; // empty when the surface's rows are lent
+    QuarnSurface m_surface;         // no rows: no pixels
     int m_nPaintDepth = 0;
     bool m_bPendingPresent = false;
     RECT m_rcPendingPresent{};

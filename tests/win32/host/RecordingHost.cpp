@@ -105,7 +105,6 @@ HostOps MakeOps()
         if (!Host().m_bLendPixels || nWidth != rc.right - rc.left || nHeight != rc.bottom - rc.top)
             return lent;
         record.m_lent.assign(static_cast<size_t>(nWidth) * nHeight, RecordingHost::kUndefinedPixel);
-        record.m_nLentWidth = nWidth;
         lent.m_pTopRow = reinterpret_cast<uint8_t*>(record.m_lent.data());
         lent.m_nStride = nWidth * 4;
         lent.m_nWidth = nWidth;

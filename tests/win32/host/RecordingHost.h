@@ -19,8 +19,7 @@ struct RecordedHostWindow
     int m_nSizeCalls = 0;
     std::vector<RECT> m_presented;
     int m_nCopiedPresents = 0;    // presents of pixels other than the lent ones
-    std::vector<uint32_t> m_lent; // the pixels lent last, m_nLentWidth wide
-    int m_nLentWidth = 0;
+    std::vector<uint32_t> m_lent; // the pixels lent last, rows of the client width
 };
 
 class RecordingHost

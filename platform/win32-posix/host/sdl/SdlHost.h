@@ -14,10 +14,8 @@ struct HostWindow
     SDL_Window* m_pSdl = nullptr;
     // The window surface's pixels already faulted in: SDL makes a new surface on resize.
     void* m_pPopulatedPixels = nullptr;
-    // The window surface's pixels lent for drawing in place, and the size they were lent for.
+    // The window surface's pixels lent for drawing in place.
     void* m_pLentPixels = nullptr;
-    int m_nLentWidth = 0;
-    int m_nLentHeight = 0;
 };
 
 const HostOps& GetSdlHost();

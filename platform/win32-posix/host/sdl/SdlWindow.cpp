@@ -170,8 +170,6 @@ QuarnSurface LendSdlPixels(HostWindow* pWindow, int nWidth, int nHeight)
         pScreen->h != nHeight)
         return lent;
     pWindow->m_pLentPixels = pScreen->pixels;
-    pWindow->m_nLentWidth = nWidth;
-    pWindow->m_nLentHeight = nHeight;
     lent.m_pTopRow = static_cast<uint8_t*>(pScreen->pixels);
     lent.m_nStride = pScreen->pitch;
     lent.m_nWidth = nWidth;
@@ -189,7 +187,7 @@ void PresentSdlWindow(HostWindow* pWindow, const QuarnSurface& pixels, const REC
         int nWidth = 0;
         int nHeight = 0;
         SDL_GetWindowSize(pWindow->m_pSdl, &nWidth, &nHeight);
-        if (nWidth == pWindow->m_nLentWidth && nHeight == pWindow->m_nLentHeight)
+        if (nWidth == pixels.m_nWidth && nHeight == pixels.m_nHeight)
             SDL_UpdateWindowSurfaceRects(pWindow->m_pSdl, &sdlRect, 1);
         return;
     }
