@@ -89,6 +89,12 @@ std::vector<unsigned char> EncodePicture(int width, int height)
     return data;
 }
 
+// "800x600": how a size is named in the labels and the pictures' file names.
+std::string SizeName(int index)
+{
+    return std::to_string(kSizes[index].width) + "x" + std::to_string(kSizes[index].height);
+}
+
 struct Picture
 {
     std::string path;
@@ -122,8 +128,7 @@ const Picture& PictureFor(int index)
         return it->second;
     Picture picture;
     picture.data = EncodePicture(kSizes[index].width, kSizes[index].height);
-    picture.path = PicturePathPrefix() + std::to_string(kSizes[index].width) + "x" +
-                   std::to_string(kSizes[index].height) + ".jpg";
+    picture.path = PicturePathPrefix() + SizeName(index) + ".jpg";
     std::ofstream(picture.path, std::ios::binary)
         .write(reinterpret_cast<const char*>(picture.data.data()),
                static_cast<std::streamsize>(picture.data.size()));
@@ -225,8 +230,7 @@ void BareDecode(benchmark::State& state)
     const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
         DecodeBare(picture.data);
-    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
-                   std::to_string(kSizes[state.range(0)].height));
+    state.SetLabel(SizeName(static_cast<int>(state.range(0))));
 }
 
 void DataPathFloor(benchmark::State& state)
@@ -234,8 +238,7 @@ void DataPathFloor(benchmark::State& state)
     const Picture& picture = PictureFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
         DecodeToFloor(picture.data);
-    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
-                   std::to_string(kSizes[state.range(0)].height));
+    state.SetLabel(SizeName(static_cast<int>(state.range(0))));
 }
 
 void LoadPicture(benchmark::State& state)
@@ -244,8 +247,7 @@ void LoadPicture(benchmark::State& state)
     for (auto _ : state)
         if (!LoadOnce(picture.path))
             state.SkipWithError("the picture did not load");
-    state.SetLabel(std::to_string(kSizes[state.range(0)].width) + "x" +
-                   std::to_string(kSizes[state.range(0)].height));
+    state.SetLabel(SizeName(static_cast<int>(state.range(0))));
 }
 
 // Each size's three runs one after the other, so that both meet the same load on the machine.
