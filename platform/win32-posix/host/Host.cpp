@@ -1,7 +1,8 @@
 // The host table is chosen once: a test program's own before its first window, or else the
-// backend's on first use.
+// backend's on first use. A video start in the background ends before the table is used.
 #include "platform/win32-posix/host/Host.h"
 
+#include "platform/win32-posix/host/VideoStart.h"
 #include "platform/win32-posix/host/sdl/SdlHost.h"
 
 #include <atomic>
@@ -14,9 +15,9 @@ namespace
 // Cursor changes may come from another thread, so the choice is atomic.
 std::atomic<const HostOps*> g_pOps{nullptr};
 
-} // namespace
+VideoStart g_videoStart;
 
-const HostOps& GetHost()
+const HostOps& GetSelectedHost()
 {
     const HostOps* pOps = g_pOps.load();
     if (!pOps)
@@ -26,6 +27,25 @@ const HostOps& GetHost()
         pOps = g_pOps.load();
     }
     return *pOps;
+}
+
+} // namespace
+
+const HostOps& GetHost()
+{
+    if (g_videoStart.IsPending())
+        g_videoStart.Wait();
+    return GetSelectedHost();
+}
+
+void StartHostVideo()
+{
+    g_videoStart.Start(GetSelectedHost().m_pfnInitVideo);
+}
+
+bool IsHostVideoStarting()
+{
+    return g_videoStart.IsPending();
 }
 
 bool SelectHost(const HostOps& ops)

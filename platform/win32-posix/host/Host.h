@@ -110,7 +110,9 @@ enum class HostCursor
 
 struct HostOps
 {
-    // Video comes up on first use and stays up for the life of the process.
+    // Video comes up on first use and stays up for the life of the process: true when it is up,
+    // at once when it already was. It may run on a thread of its own (StartHostVideo), so it
+    // uses nothing of the table.
     bool (*m_pfnInitVideo)();
     bool (*m_pfnIsVideoUp)();
 
@@ -155,8 +157,15 @@ struct HostOps
     void (*m_pfnSetCursor)(HostCursor cursor);
 };
 
-// The table in use: the one selected, or the backend's from the first call on.
+// The table in use: the one selected, or the backend's from the first call on. While video
+// starts in the background, the call waits for the start to end.
 const HostOps& GetHost();
+
+// Starts the host's video on a thread of its own, once; the program goes on meanwhile.
+void StartHostVideo();
+// True while that start has not been waited for: what would go to the host then can wait for
+// video to be up (the pointer's shape).
+bool IsHostVideoStarting();
 
 // Chooses the table before any use (tests bring their own); false once one is in use. The
 // table must outlive the process's windows.

@@ -34,6 +34,10 @@ HICON__ g_cursorHandles[kCursorCount];
 std::atomic<HCURSOR> g_hCurrent{&g_cursorHandles[0]};
 void ShowOnScreen(HCURSOR hCursor)
 {
+    // A wait cursor while pictures load must not wait for video; video shows the current one
+    // once it is up.
+    if (IsHostVideoStarting())
+        return;
     const HostCursor cursor =
         hCursor ? g_systemCursors[hCursor - g_cursorHandles].m_hostCursor : HostCursor::None;
     GetHost().m_pfnSetCursor(cursor);

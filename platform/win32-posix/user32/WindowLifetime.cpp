@@ -137,20 +137,18 @@ void ApplyDefaultPlacement(DWORD dwStyle, int& X, int& Y, int& nWidth, int& nHei
     nHeight = std::max(0, nHeight);
 }
 
-// Registers the window and shows what is drawn on it; false when a top-level window cannot have
-// a host window (no video). The host window comes at the end of creation, the client surface
-// with the first device context.
-bool AttachWindow(const WindowPtr& pWindow)
+// Registers the window and shows what is drawn on it. The host window comes at the end of
+// creation (video starts meanwhile), the client surface with the first device context.
+void AttachWindow(const WindowPtr& pWindow)
 {
     WindowManager& manager = WindowManager::Get();
-    if (!pWindow->IsChild() && !manager.InitVideo())
-        return false;
+    if (!pWindow->IsChild())
+        manager.StartVideo();
     Window* pRaw = pWindow.get();
     pWindow->m_surface.m_onDrawn = [pRaw](const RECT& rc)
     { WindowManager::Get().Present(*pRaw, rc); };
     ++pWindow->m_pClass->m_nWindows;
     manager.AddWindow(pWindow);
-    return true;
 }
 
 // WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE, then the first show for WS_VISIBLE. A handler
@@ -179,6 +177,7 @@ HWND SendCreationSequence(const WindowPtr& pWindow, const CREATESTRUCTA& cs, DWO
     if (!EnsureHostWindow(*pWindow))
     {
         DestroyWindowNow(pWindow);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY); // no video, or the host refused the window
         return nullptr;
     }
     SendSizeAndMove(pWindow);
@@ -264,11 +263,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     pWindow->m_rcWindow = {X, Y, X + nWidth, Y + nHeight};
     pWindow->m_rcClient =
         GetClientFromWindowRect(pWindow->m_rcWindow, pWindow->m_dwStyle, pWindow->m_dwExStyle);
-    if (!AttachWindow(pWindow))
-    {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    AttachWindow(pWindow);
 
     CREATESTRUCTA cs;
     cs.lpCreateParams = lpParam;

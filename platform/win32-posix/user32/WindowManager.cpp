@@ -221,6 +221,12 @@ bool WindowManager::RemoveClass(const std::shared_ptr<WindowClass>& pClass)
     return m_classes.erase(LowerCase(pClass->m_strName.c_str())) > 0;
 }
 
+void WindowManager::StartVideo()
+{
+    if (!m_bVideo)
+        StartHostVideo();
+}
+
 bool WindowManager::InitVideo()
 {
     if (m_bVideo)

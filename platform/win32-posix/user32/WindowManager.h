@@ -38,6 +38,9 @@ public:
     bool AddClass(std::shared_ptr<WindowClass> pClass);
     bool RemoveClass(const std::shared_ptr<WindowClass>& pClass);
 
+    // A top-level window's creation starts video in the background; it is waited for where
+    // video is needed (the host window at the end of creation, the display's size).
+    void StartVideo();
     bool InitVideo();
 
     // Root and screen geometry.

@@ -29,7 +29,7 @@ RecordingHost& Host()
 HostOps MakeOps()
 {
     HostOps ops{};
-    ops.m_pfnInitVideo = [] { return true; };
+    ops.m_pfnInitVideo = [] { return Host().m_initVideo ? Host().m_initVideo() : true; };
     ops.m_pfnIsVideoUp = [] { return true; };
     ops.m_pfnGetTicks = [] { return Host().m_nTicks; };
     ops.m_pfnGetDisplayBounds = [](bool bUsable, RECT* pRect)
@@ -145,7 +145,7 @@ HostOps MakeOps()
     ops.m_pfnGetKeyState = [] { return Host().m_keyState; };
     ops.m_pfnCaptureMouse = [](bool) {};
     ops.m_pfnShowMessageBox = [](const HostMessageBox&, int*) { return false; };
-    ops.m_pfnSetCursor = [](HostCursor) {};
+    ops.m_pfnSetCursor = [](HostCursor cursor) { Host().m_cursor = cursor; };
     return ops;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win32-posix/host/Host.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     std::vector<RecordedHostWindow*> m_windows; // alive, in creation order
     std::deque<quarn::win32::HostEvent> m_events;
     quarn::win32::HostKeyState m_keyState;
+    // How video comes up (on the thread that starts it): at once unless a test says otherwise.
+    std::function<bool()> m_initVideo;
+    quarn::win32::HostCursor m_cursor = quarn::win32::HostCursor::Arrow; // the one last shown
     // Whether windows are lent pixels of their own, and what they hold when lent.
     bool m_bLendPixels = false;
     static constexpr uint32_t kUndefinedPixel = 0xEEEEEEEE;
