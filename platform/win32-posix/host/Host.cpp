@@ -40,7 +40,14 @@ const HostOps& GetHost()
 
 void StartHostVideo()
 {
-    g_videoStart.Start(GetSelectedHost().m_pfnInitVideo);
+    const HostOps& ops = GetSelectedHost();
+    g_videoStart.Start(
+        [&ops]
+        {
+            ops.m_pfnInitVideo();
+            if (ops.m_pfnEndThread)
+                ops.m_pfnEndThread();
+        });
 }
 
 bool IsHostVideoStarting()

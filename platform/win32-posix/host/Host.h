@@ -115,6 +115,9 @@ struct HostOps
     // uses nothing of the table.
     bool (*m_pfnInitVideo)();
     bool (*m_pfnIsVideoUp)();
+    // Releases what the host keeps for the calling thread, which ends (the video start's); a
+    // null entry keeps nothing.
+    void (*m_pfnEndThread)();
 
     // Milliseconds since start: the one clock of messages and timers.
     uint64_t (*m_pfnGetTicks)();

@@ -1,6 +1,7 @@
 #include "platform/win32-posix/host/VideoStart.h"
 
 #include <system_error>
+#include <utility>
 
 namespace quarn::win32
 {
@@ -11,7 +12,7 @@ VideoStart::~VideoStart()
         m_thread.join();
 }
 
-void VideoStart::Start(bool (*pfnInitVideo)())
+void VideoStart::Start(std::function<void()> start)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_bStarted)
@@ -20,7 +21,7 @@ void VideoStart::Start(bool (*pfnInitVideo)())
     KeepLocale();
     try
     {
-        m_thread = std::thread([pfnInitVideo] { pfnInitVideo(); });
+        m_thread = std::thread(std::move(start));
     }
     catch (const std::system_error&)
     {

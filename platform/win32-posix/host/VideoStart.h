@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <locale.h>
 #include <mutex>
 #include <thread>
@@ -19,10 +20,10 @@ public:
     VideoStart& operator=(const VideoStart&) = delete;
     ~VideoStart();
 
-    // Runs pfnInitVideo on a thread of its own, the first time only. Meanwhile the calling
-    // thread keeps a copy of the process's locale: a video start may switch it (to open the
-    // input method) while this thread formats or compares text.
-    void Start(bool (*pfnInitVideo)());
+    // Runs the start on a thread of its own, the first time only. Meanwhile the calling thread
+    // keeps a copy of the process's locale: a video start may switch it (to open the input
+    // method) while this thread formats or compares text.
+    void Start(std::function<void()> start);
     // From Start until the thread that started has waited for the end.
     bool IsPending() const { return m_bPending.load(); }
     void Wait();

@@ -22,6 +22,7 @@ const HostOps& GetSdlHost();
 
 // Video.
 bool InitSdlVideo();
+void EndSdlThread();
 bool IsSdlVideoUp();
 uint64_t GetSdlTicks();
 bool GetSdlDisplayBounds(bool bUsable, RECT* pRect);

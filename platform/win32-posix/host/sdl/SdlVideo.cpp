@@ -27,6 +27,12 @@ bool IsSdlVideoUp()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+// SDL frees a thread's own state (its error text) only for threads it made itself.
+void EndSdlThread()
+{
+    SDL_TLSCleanup();
+}
+
 uint64_t GetSdlTicks()
 {
     return SDL_GetTicks64();
@@ -49,6 +55,7 @@ const HostOps& GetSdlHost()
         HostOps ops{};
         ops.m_pfnInitVideo = InitSdlVideo;
         ops.m_pfnIsVideoUp = IsSdlVideoUp;
+        ops.m_pfnEndThread = EndSdlThread;
         ops.m_pfnGetTicks = GetSdlTicks;
         ops.m_pfnGetDisplayBounds = GetSdlDisplayBounds;
         ops.m_pfnCreateWindow = CreateSdlWindow;
