@@ -6,6 +6,7 @@
 #include "platform/win32-posix/host/sdl/SdlHost.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace quarn::win32
 {
@@ -15,7 +16,17 @@ namespace
 // Cursor changes may come from another thread, so the choice is atomic.
 std::atomic<const HostOps*> g_pOps{nullptr};
 
-VideoStart g_videoStart;
+// Never destroyed, as the window manager: windows torn down by other static destructors still
+// use the host. A start still running at exit is waited for before those destructors run.
+VideoStart& GetVideoStart()
+{
+    static VideoStart* const s_pStart = []
+    {
+        std::atexit([] { GetVideoStart().Wait(); });
+        return new VideoStart;
+    }();
+    return *s_pStart;
+}
 
 const HostOps& GetSelectedHost()
 {
@@ -33,15 +44,16 @@ const HostOps& GetSelectedHost()
 
 const HostOps& GetHost()
 {
-    if (g_videoStart.IsPending())
-        g_videoStart.Wait();
+    VideoStart& start = GetVideoStart();
+    if (start.IsPending())
+        start.Wait();
     return GetSelectedHost();
 }
 
 void StartHostVideo()
 {
     const HostOps& ops = GetSelectedHost();
-    g_videoStart.Start(
+    GetVideoStart().Start(
         [&ops]
         {
             ops.m_pfnInitVideo();
@@ -52,7 +64,7 @@ void StartHostVideo()
 
 bool IsHostVideoStarting()
 {
-    return g_videoStart.IsPending();
+    return GetVideoStart().IsPending();
 }
 
 bool SelectHost(const HostOps& ops)

@@ -10,6 +10,8 @@ VideoStart::~VideoStart()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (std::this_thread::get_id() == m_starterId)
+        RestoreLocale();
 }
 
 void VideoStart::Start(std::function<void()> start)
