@@ -20,7 +20,7 @@ namespace
 
 const auto kPatience = std::chrono::seconds(5);
 
-// What the start's function saw, and when it may end. A start calls a plain function.
+// What a start saw, and when it may end.
 struct StartProbe
 {
     std::promise<void> m_entered;
@@ -29,33 +29,23 @@ struct StartProbe
     std::thread::id m_threadId;
     int m_nCalls = 0;
     bool m_bLocaleSwitched = false;
+
+    void Enter()
+    {
+        ++m_nCalls;
+        m_threadId = std::this_thread::get_id();
+        m_entered.set_value();
+        m_released.wait_for(kPatience);
+    }
 };
-StartProbe* g_pProbe = nullptr;
-
-bool ProbeInitVideo()
-{
-    ++g_pProbe->m_nCalls;
-    g_pProbe->m_threadId = std::this_thread::get_id();
-    g_pProbe->m_entered.set_value();
-    return g_pProbe->m_released.wait_for(kPatience) == std::future_status::ready;
-}
-
-// Switches the process's locale, as a video start does to open the input method.
-bool SwitchLocaleInitVideo()
-{
-    g_pProbe->m_bLocaleSwitched = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
-    g_pProbe->m_entered.set_value();
-    return g_pProbe->m_released.wait_for(kPatience) == std::future_status::ready;
-}
 
 } // namespace
 
 TEST(VideoStartTest, StartReturnsAtOnceAndOnlyTheFirstStartRuns)
 {
     StartProbe probe;
-    g_pProbe = &probe;
     VideoStart start;
-    start.Start(ProbeInitVideo);
+    start.Start([&probe] { probe.Enter(); });
     ASSERT_EQ(std::future_status::ready, probe.m_entered.get_future().wait_for(kPatience));
     EXPECT_TRUE(start.IsPending());
     EXPECT_NE(std::this_thread::get_id(), probe.m_threadId);
@@ -63,7 +53,7 @@ TEST(VideoStartTest, StartReturnsAtOnceAndOnlyTheFirstStartRuns)
     probe.m_release.set_value();
     start.Wait();
     EXPECT_FALSE(start.IsPending());
-    start.Start(ProbeInitVideo);
+    start.Start([&probe] { probe.Enter(); });
     EXPECT_FALSE(start.IsPending());
     EXPECT_EQ(1, probe.m_nCalls);
 }
@@ -72,9 +62,14 @@ TEST(VideoStartTest, StartingThreadKeepsItsLocaleWhileTheStartSwitchesIt)
 {
     ASSERT_EQ(1u, MB_CUR_MAX) << "the test program runs in the C locale";
     StartProbe probe;
-    g_pProbe = &probe;
     VideoStart start;
-    start.Start(SwitchLocaleInitVideo);
+    // Switches the process's locale, as a video start does to open the input method.
+    start.Start(
+        [&probe]
+        {
+            probe.m_bLocaleSwitched = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
+            probe.Enter();
+        });
     ASSERT_EQ(std::future_status::ready, probe.m_entered.get_future().wait_for(kPatience));
     EXPECT_EQ(1u, MB_CUR_MAX) << "this thread saw the start's locale";
 
